@@ -1,0 +1,137 @@
+#pragma once
+// The engine context: one per run (or per test). Owns every service and drives the frame.
+// Game code reaches services through eng::current(), never through hidden globals of its own,
+// so a test that builds a fresh Engine starts from a clean slate.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "eng/object.hpp"
+
+namespace eng {
+
+class Backend;
+class Renderer;
+class Assets;
+class TimerService;
+class TransitionService;
+class InputService;
+class SceneManager;
+class Physics;
+class Audio;
+class Native;
+class Http;
+class Bus;
+class Trace;
+class Replay;
+
+struct EngineConfig {
+    bool headless = true;
+    int pixelWidth = 320;   ///< window or offscreen size in pixels
+    int pixelHeight = 480;
+    std::filesystem::path assetDir;  ///< root of "images/...", "sound/...", fonts table
+    std::filesystem::path dataDir;   ///< documents dir ("app.db"); temporary dir is dataDir/"tmp"
+    std::uint64_t seed = 1;
+    std::string device = "desktop";  ///< what device facts report: android, ios or desktop
+    std::filesystem::path tracePath;   ///< empty: no trace file
+    std::filesystem::path recordPath;  ///< empty: no recording
+    std::filesystem::path replayPath;  ///< empty: live input
+    std::string title = "みぽみぽたふたふ";
+};
+
+/// Content area and letterbox of the current screen.
+struct Screen {
+    static constexpr double contentWidth = 320, contentHeight = 480;
+    int pixelWidth = 320, pixelHeight = 480;
+    double scale = 1;           ///< pixels per content unit
+    double originX = 0, originY = 0;  ///< screen origin in content units (negative with margins)
+    double visibleWidth() const { return contentWidth - 2 * originX; }
+    double visibleHeight() const { return contentHeight - 2 * originY; }
+};
+
+class Engine {
+public:
+    Engine(EngineConfig config, std::unique_ptr<Backend> backend);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    const EngineConfig& config() const { return config_; }
+    /// Milliseconds since the engine started: virtual in headless runs, 1000/60 a frame.
+    double now() const { return nowMs_; }
+    long long frame() const { return frame_; }
+    std::mt19937_64& random() { return random_; }
+    /// A uniform whole number in [lo, hi], from the seeded source.
+    int randomInt(int lo, int hi);
+
+    Screen& screen() { return screen_; }
+    /// Root of the display tree; scenes, panels and overlays live under it.
+    Group& root() { return *root_; }
+    GroupPtr rootPtr() { return root_; }
+
+    Backend& backend() { return *backend_; }
+    Assets& assets() { return *assets_; }
+    TimerService& timers() { return *timers_; }
+    TransitionService& transitions() { return *transitions_; }
+    InputService& input() { return *input_; }
+    SceneManager& scenes() { return *scenes_; }
+    Physics& physics() { return *physics_; }
+    Audio& audio() { return *audio_; }
+    Native& native() { return *native_; }
+    Http& http() { return *http_; }
+    Bus& bus() { return *bus_; }
+    Trace& trace() { return *trace_; }
+
+    /// One simulation frame: input, timers, transitions, physics step, body write-back,
+    /// collision delivery, deferred removals. Does not draw.
+    void step();
+    /// Draws the current tree through the backend's renderer.
+    void draw();
+    /// Headless driving: step and draw n frames / for at least ms of virtual time.
+    void runFrames(int n);
+    void runFor(double ms);
+    /// Real loop (SDL backend): runs until quit or, when maxFrames > 0, that many frames.
+    int run(long long maxFrames = 0);
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    /// Runs fn at the next safe point (after the current pass), in order of request.
+    void defer(std::function<void()> fn);
+    /// Called by DisplayObject::removeSelf for every removed object of a subtree.
+    void objectRemoved(DisplayObject& obj);
+
+    /// Writes a PNG of the whole visible screen (drawn now).
+    bool screenshot(const std::filesystem::path& file);
+
+private:
+    void runDeferred();
+    EngineConfig config_;
+    std::unique_ptr<Backend> backend_;
+    double nowMs_ = 0;
+    long long frame_ = 0;
+    bool quit_ = false;
+    std::mt19937_64 random_;
+    Screen screen_;
+    GroupPtr root_;
+    std::unique_ptr<Assets> assets_;
+    std::unique_ptr<Bus> bus_;
+    std::unique_ptr<Trace> trace_;
+    std::unique_ptr<TimerService> timers_;
+    std::unique_ptr<TransitionService> transitions_;
+    std::unique_ptr<InputService> input_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Native> native_;
+    std::unique_ptr<Http> http_;
+    std::vector<std::function<void()>> deferred_;
+};
+
+/// The engine of this run. Exactly one Engine exists at a time; asserts otherwise.
+Engine& current();
+bool hasCurrent();
+
+}  // namespace eng
