@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "eng/backend.hpp"
 #include "eng/object.hpp"
 
 namespace eng {
@@ -50,7 +51,16 @@ struct Screen {
     double originX = 0, originY = 0;  ///< screen origin in content units (negative with margins)
     double visibleWidth() const { return contentWidth - 2 * originX; }
     double visibleHeight() const { return contentHeight - 2 * originY; }
+    /// Content coordinates of a pixel position.
+    void toContent(double px, double py, double& cx, double& cy) const {
+        cx = px / scale + originX;
+        cy = py / scale + originY;
+    }
 };
+
+/// The letterbox of a drawable of pw x ph pixels: scale = min(pw / 320, ph / 480), content
+/// area centred, margins visible.
+Screen letterbox(int pixelWidth, int pixelHeight);
 
 class Engine {
 public:
@@ -60,17 +70,29 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     const EngineConfig& config() const { return config_; }
-    /// Milliseconds since the engine started: virtual in headless runs, 1000/60 a frame.
+    /// Milliseconds of simulated time: (frame - 1) * 1000/60 during a frame, so the first frame
+    /// runs at 0; the same in a window and headless.
     double now() const { return nowMs_; }
+    /// The 1-based number of the frame being simulated (0 before the first one). Replay lines
+    /// and trace lines use this number.
     long long frame() const { return frame_; }
     std::mt19937_64& random() { return random_; }
     /// A uniform whole number in [lo, hi], from the seeded source.
     int randomInt(int lo, int hi);
 
     Screen& screen() { return screen_; }
+    /// Recomputes the letterbox for a new drawable size (the window was resized).
+    void resize(int pixelWidth, int pixelHeight);
     /// Root of the display tree; scenes, panels and overlays live under it.
     Group& root() { return *root_; }
-    GroupPtr rootPtr() { return root_; }
+    GroupPtr rootPtr() const { return root_; }
+    /// The scene manager's layer, the first child of root: panels the game inserts into root
+    /// lie above every scene.
+    Group& scenesLayer();
+    /// The engine's own overlays (the desktop alert dialog): drawn after root and hit first,
+    /// so it stays on top of everything the game inserts.
+    Group& systemLayer() { return *system_; }
+    GroupPtr systemLayerPtr() const { return system_; }
 
     Backend& backend() { return *backend_; }
     Assets& assets() { return *assets_; }
@@ -90,7 +112,8 @@ public:
     void step();
     /// Draws the current tree through the backend's renderer.
     void draw();
-    /// Headless driving: step and draw n frames / for at least ms of virtual time.
+    /// Headless driving: n frames / frames for at least ms of virtual time. Headless runs do not
+    /// draw each frame (nobody sees it); screenshot() draws the frame it captures.
     void runFrames(int n);
     void runFor(double ms);
     /// Real loop (SDL backend): runs until quit or, when maxFrames > 0, that many frames.
@@ -103,8 +126,13 @@ public:
     /// Called by DisplayObject::removeSelf for every removed object of a subtree.
     void objectRemoved(DisplayObject& obj);
 
-    /// Writes a PNG of the whole visible screen (drawn now).
+    /// Writes a PNG of the whole visible screen (drawn now); false (logged) on failure.
     bool screenshot(const std::filesystem::path& file);
+
+    /// The frame's length in ms.
+    static constexpr double frameMs = 1000.0 / 60.0;
+    /// Most simulation frames run before one draw when the loop is late.
+    static constexpr int maxOwedFrames = 4;
 
 private:
     void runDeferred();
@@ -116,6 +144,8 @@ private:
     std::mt19937_64 random_;
     Screen screen_;
     GroupPtr root_;
+    GroupPtr system_;
+    bool tearingDown_ = false;
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<Bus> bus_;
     std::unique_ptr<Trace> trace_;

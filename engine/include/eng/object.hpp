@@ -108,9 +108,22 @@ public:
     virtual bool hitTest(double worldX, double worldY) const;
     /// Bounds of the drawn content in root coordinates.
     virtual Bounds worldBounds() const;
+    /// Bounds of the content mapped through m (m maps local content space to the target space).
+    /// `any` is false for an object that covers nothing (an empty group).
+    virtual Bounds boundsThrough(const Matrix& m, bool& any) const;
 
-    /// Draws the object under the parent's transform and alpha.
-    virtual void draw(Renderer& r, const Matrix& parentToRoot, double parentAlpha) = 0;
+    /// Draws the object under the parent's transform and alpha: skips invisible objects, applies
+    /// the mask (through a cached composite) and otherwise calls drawContent.
+    virtual void draw(Renderer& r, const Matrix& parentToRoot, double parentAlpha);
+    /// Draws the unmasked content; m maps local content space to the renderer's content space.
+    virtual void drawContent(Renderer& r, const Matrix& m, double alpha) { (void)r, (void)m, (void)alpha; }
+    /// A hash of everything that changes how drawContent looks (not the own placement); masked
+    /// composites are rebuilt when it changes.
+    virtual std::size_t contentSignature() const;
+    /// Where a mask's centre sits in local content space: the centre of a leaf, a group's origin.
+    virtual void maskCentre(double& cx, double& cy) const;
+    /// Transform from the mask image's pixels to local content space (identity without a mask).
+    Matrix maskToLocal() const;
 
     /// A monotonically increasing id, unique over the process; handy in traces and maps.
     unsigned long long id() const { return id_; }
@@ -155,8 +168,10 @@ public:
     double width() const override;
     double height() const override;
     bool hitTest(double worldX, double worldY) const override;
-    Bounds worldBounds() const override;
-    void draw(Renderer& r, const Matrix& parentToRoot, double parentAlpha) override;
+    Bounds boundsThrough(const Matrix& m, bool& any) const override;
+    void drawContent(Renderer& r, const Matrix& m, double alpha) override;
+    std::size_t contentSignature() const override;
+    void maskCentre(double& cx, double& cy) const override { cx = 0, cy = 0; }
 
     /// Groups have no content box: (x, y) is their origin and anchors do not apply.
     Matrix localTransform() const override;

@@ -1,0 +1,107 @@
+// mipotafu: the game on the desktop, in a window or headless.
+#include <SDL.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "eng/display.hpp"
+#include "eng/engine.hpp"
+#include "eng/log.hpp"
+#include "eng/replay.hpp"
+#include "main.hpp"
+#include "options.hpp"
+
+namespace {
+
+constexpr int badUsage = 2;
+
+// The assets lie beside the binary: <prefix>/share/mipotafu when installed, <build>/assets in
+// the build tree. Never the working directory, so the game runs from anywhere.
+std::filesystem::path findAssetDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    auto bin = exe.parent_path();
+    for (auto candidate : {bin / ".." / "share" / "mipotafu", bin / ".." / "assets", bin / "assets"})
+        if (std::filesystem::is_directory(candidate, ec)) return std::filesystem::weakly_canonical(candidate, ec);
+    eng::logLine("app", "no asset directory beside " + exe.string() + "; pictures and sounds will be missing");
+    return bin / ".." / "assets";
+}
+
+std::filesystem::path defaultDataDir() {
+    char* pref = SDL_GetPrefPath("mipotafu", "mipotafu");
+    std::filesystem::path dir = pref ? pref : "";
+    SDL_free(pref);
+    return dir;
+}
+
+bool writable(const std::filesystem::path& file) {
+    std::ofstream probe(file, std::ios::app);
+    return probe.good();
+}
+
+// One line on stderr and the status of a bad command line.
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "mipotafu: %s\n", message.c_str());
+    return badUsage;
+}
+
+eng::EngineConfig configFrom(const app::Options& o) {
+    eng::EngineConfig c;
+    c.headless = o.headless;
+    c.pixelWidth = o.width ? o.width : (o.headless ? 320 : 480);
+    c.pixelHeight = o.height ? o.height : (o.headless ? 480 : 720);
+    c.assetDir = findAssetDir();
+    c.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+    c.seed = o.seed;
+    c.device = o.device;
+    c.tracePath = o.trace;
+    c.recordPath = o.record;
+    c.replayPath = o.replay;
+    return c;
+}
+
+// Until the game's start-up is linked in, the binary still opens and shows a title card.
+void placeholderStart(eng::Engine& engine) {
+    auto& root = engine.root();
+    auto bg = eng::newRect(root, 160, 240, 852, 1136);
+    bg->setFillColor(0.98, 0.93, 0.80);
+    auto title = eng::newText(root, "みぽみぽたふたふ", 160, 240, eng::TextStyle{"rounded", 28, {0.35, 0.22, 0.12, 1}});
+}
+
+}  // namespace
+
+namespace game {
+void start(eng::Engine& engine, const LaunchOptions& options) __attribute__((weak));
+}
+
+int main(int argc, char** argv) {
+    auto parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) return refuse(parsed.error);
+    const app::Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(app::usage().c_str(), stdout);
+        return 0;
+    }
+    if (!o.replay.empty()) {
+        auto replay = eng::parseReplayFile(o.replay);
+        if (!replay.ok())
+            return refuse("replay " + o.replay.string() +
+                          (replay.errorLine ? " line " + std::to_string(replay.errorLine) : std::string()) + ": " + replay.error);
+    }
+    for (const auto& out : {o.trace, o.record, o.screenshot})
+        if (!out.empty() && !writable(out)) return refuse("cannot write " + out.string());
+
+    eng::Engine engine(configFrom(o), nullptr);
+    if (game::start)
+        game::start(engine, game::LaunchOptions{o.settings});
+    else
+        placeholderStart(engine);
+    if (o.headless && o.frames > 0)
+        engine.runFrames(static_cast<int>(o.frames));
+    else
+        engine.run(o.frames);
+    if (!o.screenshot.empty() && !engine.screenshot(o.screenshot)) return 1;
+    return 0;
+}

@@ -1,0 +1,115 @@
+#include "options.hpp"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace app {
+
+namespace {
+template <class T>
+bool wholeNumber(const std::string& s, T& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && end == s.data() + s.size();
+}
+
+// Empty when good, else why not.
+std::string parseSize(const std::string& v, Options& o) {
+    auto x = v.find('x');
+    if (x == std::string::npos || !wholeNumber(v.substr(0, x), o.width) || !wholeNumber(v.substr(x + 1), o.height) ||
+        o.width < 1 || o.height < 1 || o.width > 16384 || o.height > 16384)
+        return "--size wants WIDTHxHEIGHT in pixels, such as 640x960, not \"" + v + "\"";
+    return {};
+}
+
+using Setter = std::function<std::string(const std::string&, Options&)>;
+
+const std::map<std::string, Setter>& valueFlags() {
+    static const std::map<std::string, Setter> flags = {
+        {"--frames", [](const std::string& v, Options& o) -> std::string {
+             if (!wholeNumber(v, o.frames) || o.frames < 1) return "--frames wants a whole number from 1, not \"" + v + "\"";
+             return {};
+         }},
+        {"--screenshot", [](const std::string& v, Options& o) { o.screenshot = v; return std::string(); }},
+        {"--size", parseSize},
+        {"--data-dir", [](const std::string& v, Options& o) { o.dataDir = v; return std::string(); }},
+        {"--seed", [](const std::string& v, Options& o) -> std::string {
+             if (!wholeNumber(v, o.seed)) return "--seed wants a whole number from 0, not \"" + v + "\"";
+             return {};
+         }},
+        {"--settings", [](const std::string& v, Options& o) -> std::string {
+             std::error_code ec;
+             if (!std::filesystem::is_regular_file(v, ec)) return "--settings: no such file " + v;
+             o.settings = v;
+             return {};
+         }},
+        {"--device", [](const std::string& v, Options& o) -> std::string {
+             if (v != "android" && v != "ios" && v != "desktop") return "--device wants android, ios or desktop, not \"" + v + "\"";
+             o.device = v;
+             return {};
+         }},
+        {"--record", [](const std::string& v, Options& o) { o.record = v; return std::string(); }},
+        {"--replay", [](const std::string& v, Options& o) { o.replay = v; return std::string(); }},
+        {"--trace", [](const std::string& v, Options& o) { o.trace = v; return std::string(); }},
+    };
+    return flags;
+}
+}  // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+    ParsedOptions out;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i], value;
+        bool inlineValue = false;
+        if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = flag.substr(eq + 1);
+            flag = flag.substr(0, eq);
+            inlineValue = true;
+        }
+        if (flag == "--help" || flag == "-h") {
+            out.options.help = true;
+            continue;
+        }
+        if (flag == "--headless" && !inlineValue) {
+            out.options.headless = true;
+            continue;
+        }
+        auto it = valueFlags().find(flag);
+        if (it == valueFlags().end()) {
+            out.error = "unknown flag \"" + args[i] + "\" (see --help)";
+            return out;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                out.error = flag + " needs a value (see --help)";
+                return out;
+            }
+            value = args[++i];
+        }
+        if (value.empty()) {
+            out.error = flag + " needs a value (see --help)";
+            return out;
+        }
+        out.error = it->second(value, out.options);
+        if (!out.error.empty()) return out;
+    }
+    return out;
+}
+
+std::string usage() {
+    return "usage: mipotafu [flags]\n"
+           "  --help              this text\n"
+           "  --headless          no window: a virtual clock and an offscreen screen\n"
+           "  --frames N          stop after N frames (default: run until the game ends)\n"
+           "  --screenshot FILE   write a PNG of the screen after the last frame\n"
+           "  --size WxH          window or offscreen size in pixels (default 480x720, headless 320x480)\n"
+           "  --data-dir DIR      documents directory (app.db); the temporary directory is DIR/tmp\n"
+           "  --seed N            seed of the random source (default 1)\n"
+           "  --settings FILE     settings to use instead of the defaults\n"
+           "  --device NAME       android, ios or desktop: what the device facts report\n"
+           "  --record FILE       write the input of this run as a replay file\n"
+           "  --replay FILE       play the input of a replay file instead of live input\n"
+           "  --trace FILE        write what the game did as JSON lines\n";
+}
+
+}  // namespace app

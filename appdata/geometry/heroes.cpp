@@ -1,0 +1,137 @@
+#include "appdata/geometry/heroes.hpp"
+
+#include <cmath>
+
+namespace appdata::geometry {
+namespace {
+
+constexpr double DEG = M_PI / 180;
+
+Blob ellipse(double cx, double cy, double rx, double ry, double angleDeg = 0, Tone tone = Tone::Base) {
+    Blob b;
+    b.cx = cx;
+    b.cy = cy;
+    b.rx = rx;
+    b.ry = ry;
+    b.angle = angleDeg * DEG;
+    b.tone = tone;
+    return b;
+}
+
+Blob polygon(Polygon points, Tone tone = Tone::Base) {
+    Blob b;
+    b.isEllipse = false;
+    b.polygon = clockwise(std::move(points));
+    b.tone = tone;
+    return b;
+}
+
+const std::string DIR = "images/tafu/body/1/";
+
+HeroPart part(std::string role, std::string file, std::string shape, double x, double y, int w, int h,
+              std::vector<Blob> blobs, int frames = 1) {
+    return {std::move(role), DIR + file, std::move(shape), x, y, w, h, frames, std::move(blobs)};
+}
+
+// Hero 1: a round mascot with a big head, stubby limbs and a little tail.
+HeroFigure mipo() {
+    HeroFigure f{1, "mipo", {}, {}};
+    f.parts = {
+        part("tail", "tail.png", "tail", 28.5, 15, 56, 36,
+             {polygon({{-18.5, -14}, {22, -9.5}, {22, -8.5}, {19, 3.5}, {1.5, 12}, {-18.5, 9}, {-24, -2.5}})}),
+        part("left_arm", "left_arm.png", "left_arm", -29.1, -24.75, 72, 72,
+             {ellipse(3, -4, 27, 13, 133), ellipse(-17, 17, 13, 13, 0, Tone::Light)}),
+        part("left_leg", "left_leg.png", "left_leg", -25, 26.5, 76, 48,
+             {ellipse(10, -3, 20, 15, 15), ellipse(-12, 5, 21, 13, 0, Tone::Light)}),
+        part("right_leg", "right_leg.png", "right_leg", 19, 27, 76, 48,
+             {ellipse(-10, -3, 20, 15, -15), ellipse(12, 5, 21, 13, 0, Tone::Light)}),
+        part("right_arm", "right_arm.png", "right_arm", 22.65, -28.15, 72, 72, {ellipse(0, 1, 30, 14, 49)}),
+        part("torso", "body.png", "body", 0, 0, 124, 200, {ellipse(0, -45, 46, 50), ellipse(0, 20, 58, 52)}),
+        part("head", "mipo-face.png", "head", 0, -81.5, 162, 171, {ellipse(0, -64, 24, 18), ellipse(0, 8, 76, 70)},
+             3),
+    };
+    f.joints = {{"head", 0, -51.5},         {"left_arm", -17.65, -37.67}, {"right_arm", 12, -39.65},
+                {"left_leg", -11.5, 23.1},  {"right_leg", 7.23, 27.4},    {"tail", 17.95, 18.8}};
+    return f;
+}
+
+// Hero 2: a squirrel with tall ears and a bushy tail.
+HeroFigure risu() {
+    HeroFigure f{2, "risu", {}, {}};
+    f.parts = {
+        part("tail", "tale_risu.png", "tale_risu", -31.5, -3, 116, 148,
+             {ellipse(10, 16, 40, 24, -20), ellipse(-12, -32, 26, 40, 15)}),
+        part("left_arm", "left_arm_risu.png", "left_arm_risu", -7, -15, 56, 56, {ellipse(-9, 7, 18, 7.5, 135)}),
+        part("left_leg", "left_leg_risu.png", "left_leg_risu", -7, 21, 48, 40, {ellipse(-2, 6, 16, 10, 30)}),
+        part("right_leg", "right_leg_risu.png", "right_leg_risu", 7, 21, 48, 40, {ellipse(2, 6, 16, 10, -30)}),
+        part("right_arm", "right_arm_risu.png", "right_arm_risu", 6, -15, 56, 56, {ellipse(10, 6.5, 18, 7.5, 45)}),
+        part("torso", "body_risu.png", "body_risu", 0, 0, 64, 112, {ellipse(0, -4, 27, 48)}),
+        part("head", "risu-face.png", "head_risu", 0, -47, 70, 110,
+             {ellipse(-17, -24, 10, 22, -12), ellipse(17, -24, 10, 22, 12), ellipse(0, 22, 31, 30),
+              ellipse(0, 36, 16, 11, 0, Tone::Light)},
+             3),
+    };
+    f.joints = {{"head", 0, -28},          {"left_arm", -5, -18},    {"right_arm", 5, -18.5},
+                {"left_leg", -3.75, 17.5}, {"right_leg", 3.25, 18.5}, {"tail", -8.25, 2}};
+    return f;
+}
+
+// Hero 3: a raccoon, a round trunk with a striped tail and a wide fluffy head.
+HeroFigure arai() {
+    HeroFigure f{3, "arai", {}, {}};
+    f.parts = {
+        part("torso", "body_ara.png", "body_ara", 0, 0, 292, 224,
+             {ellipse(95, 30, 50, 24, -28), ellipse(0, -5, 72, 100), ellipse(0, 92, 70, 17, 0, Tone::Dark),
+              ellipse(-46, 0, 18, 32, 20, Tone::Dark), ellipse(46, 0, 18, 32, -20, Tone::Dark)}),
+        part("head", "arai-face.png", "head_ara1", 9.5, -89, 234, 240,
+             {ellipse(-66, -76, 26, 30, -18), ellipse(66, -76, 26, 30, 18), ellipse(0, 40, 112, 48, 0, Tone::Light),
+              ellipse(0, 5, 100, 82), ellipse(0, 52, 42, 30, 0, Tone::Light)},
+             3),
+    };
+    f.joints = {{"head", 4.75, -54.5, true}};
+    return f;
+}
+
+// Hero 4: a sitting cat with a curled tail.
+HeroFigure neko() {
+    HeroFigure f{4, "neko", {}, {}};
+    f.parts = {
+        part("torso", "body_neko.png", "body_neko", 0, 0, 268, 268,
+             {ellipse(92, 70, 16, 46, 30), ellipse(110, 8, 14, 40, -12), ellipse(0, 50, 74, 70),
+              ellipse(-8, -50, 56, 78), ellipse(-62, 112, 26, 16), ellipse(58, 112, 26, 16),
+              ellipse(-30, 70, 15, 52, 0, Tone::Light), ellipse(18, 72, 15, 52, 0, Tone::Light)}),
+        part("head", "neko-face.png", "head_neko", -10.5, -98, 197, 236,
+             {polygon({{-84, -20}, {-66, -112}, {-18, -62}}), polygon({{18, -62}, {66, -112}, {84, -20}}),
+              ellipse(0, 50, 96, 42, 0, Tone::Light), ellipse(0, 18, 88, 76), ellipse(0, 58, 34, 22, 0, Tone::Light)},
+             2),
+    };
+    f.joints = {{"head", -8, -71.5, true}};
+    return f;
+}
+
+}  // namespace
+
+Polygon Blob::piece() const {
+    if (!isEllipse) return polygon;
+    return inscribedEllipse(cx, cy, rx, ry, angle, 8);
+}
+
+const std::vector<HeroFigure>& heroFigures() {
+    static const std::vector<HeroFigure> all = {mipo(), risu(), arai(), neko()};
+    return all;
+}
+
+const HeroPart* heroPart(const std::string& shapeName) {
+    for (const HeroFigure& f : heroFigures())
+        for (const HeroPart& p : f.parts)
+            if (p.shapeName == shapeName) return &p;
+    return nullptr;
+}
+
+const HeroPart* partByRole(const HeroFigure& figure, const std::string& role) {
+    for (const HeroPart& p : figure.parts)
+        if (p.role == role) return &p;
+    return nullptr;
+}
+
+}  // namespace appdata::geometry

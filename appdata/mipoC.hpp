@@ -1,0 +1,14 @@
+#pragma once
+
+// Collision outlines of hero 1's ragdoll (the mascot), from the same blobs that draw its part images.
+
+#include "appdata/geometry/shape_set.hpp"
+
+namespace appdata::mipoC {
+
+using ShapeSet = geometry::ShapeSet;
+
+/// A fresh set holding one entry per part, every coordinate times `scale`.
+ShapeSet physicsData(double scale = 1);
+
+}  // namespace appdata::mipoC

@@ -1,0 +1,57 @@
+#pragma once
+// Where the game's files are and the pictures and fonts loaded from them. Relative paths are
+// looked up under the asset directory ("images/tafu/hill.png"); absolute paths are used as given.
+// A file that cannot be read is named in one log line and then remembered as missing.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+struct MaskPixels;
+
+class Assets {
+public:
+    explicit Assets(std::filesystem::path assetDir);
+    ~Assets();
+    Assets(const Assets&) = delete;
+    Assets& operator=(const Assets&) = delete;
+
+    const std::filesystem::path& dir() const { return dir_; }
+    /// The file a game path names.
+    std::filesystem::path resolve(const std::string& path) const;
+    bool exists(const std::string& path) const;
+
+    /// The picture as 32-bit RGBA, cached; nullptr (logged once) when missing or unreadable.
+    SDL_Surface* surface(const std::string& path);
+    /// Same, without a log line for a missing file (optional art such as block masks).
+    SDL_Surface* surfaceIfPresent(const std::string& path);
+    /// Greyscale pixels of a picture (mean of the colour channels times alpha), cached.
+    std::shared_ptr<const MaskPixels> maskPixels(const std::string& path, bool quiet = false);
+    /// Drops a cached picture so that the next use reads the file again (a rewritten mask).
+    void forget(const std::string& path);
+
+    /// The font file for a font name of the game ("default", "bold", "rounded" and the phone
+    /// font names it uses). Unknown names and missing files fall back to an installed Japanese
+    /// font with one warning line; empty when no font is installed at all.
+    std::filesystem::path fontFile(const std::string& name);
+    /// An open font of that name at a pixel size, cached; nullptr when no font can be opened.
+    TTF_Font* font(const std::string& name, int pixelSize);
+
+private:
+    SDL_Surface* load(const std::string& path, bool quiet);
+    std::filesystem::path dir_;
+    std::map<std::string, SDL_Surface*> surfaces_;  // nullptr: known missing
+    std::map<std::string, std::shared_ptr<const MaskPixels>> masks_;
+    std::map<std::string, std::filesystem::path> fontFiles_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    bool ttfReady_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,203 @@
+#pragma once
+// What the phone's operating system would do for the game: alerts, URLs, the web view, sharing,
+// reminders, device facts, rewarded video, analytics, quitting and screen capture.
+// Two behaviours behind one class: on the desktop a real dialog, browser and files; headless runs
+// only record what was asked (in memory and in the trace) and let a test answer.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+class Engine;
+class Group;
+class AlertDialog;
+
+using AlertId = int;  ///< 0 never names an alert
+using NotificationId = int;  ///< 0 never names a notification
+
+struct AlertInfo {
+    AlertId id = 0;
+    std::string title;
+    std::string message;
+    std::vector<std::string> buttons;
+};
+
+struct SharePayload {
+    std::string text;
+    std::string url;
+    std::filesystem::path imagePath;  ///< empty: nothing to attach
+};
+
+struct ShareResult {
+    bool ok = false;
+    std::filesystem::path savedPath;  ///< desktop: where the picture now lies for the player
+    std::string error;                ///< why it failed, for the log
+};
+
+struct NotificationSpec {
+    double atEpochSeconds = 0;
+    std::string alert;
+    int badge = 0;
+    std::string sound;
+    nlohmann::json custom = nlohmann::json::object();
+};
+
+struct ScheduledNotification {
+    NotificationId id = 0;
+    NotificationSpec spec;
+};
+
+struct AnalyticsEvent {
+    std::string category, action, label;
+    long long value = 1;
+};
+
+class Native {
+public:
+    using AlertCallback = std::function<void(int oneBasedIndex)>;
+    using AdListener = std::function<void(const nlohmann::json& event)>;
+
+    /// Chooses the desktop or headless behaviour from the engine's config (headless flag).
+    explicit Native(Engine& engine);
+    ~Native();
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+
+    /// Called late in every frame by the engine: keeps the dialog on top, delivers due events.
+    void update();
+
+    // --- Alerts. One is on screen at a time; later ones wait their turn in order.
+    /// Opens (or queues) an alert; onChoice gets the 1-based button index once. Returns its id.
+    AlertId showAlert(std::string title, std::string message, std::vector<std::string> buttons,
+                      AlertCallback onChoice);
+    /// Closes an open or waiting alert without calling its callback. False when unknown.
+    bool cancelAlert(AlertId id);
+    /// Open alerts, the one on screen first.
+    std::vector<AlertInfo> openAlerts() const;
+    /// Answers the alert on screen with button n (1-based), as a player would. False when no
+    /// alert is open or n is out of range (then nothing changes).
+    bool pressAlertButton(int oneBasedIndex);
+
+    // --- Links and pages.
+    /// Opens a URL or mailto: link with the system (desktop); recorded either way.
+    void openURL(const std::string& url);
+    /// Shows a page in the web view; on the desktop the system browser opens it.
+    void showWebPopup(const std::string& url);
+    /// Closes the web view; harmless when none is open.
+    void hideWebPopup();
+    /// The page of the open web view, empty when none.
+    const std::string& webPopupURL() const { return webPopupURL_; }
+    /// Every URL opened so far (openURL and showWebPopup), in order.
+    const std::vector<std::string>& openedURLs() const { return openedURLs_; }
+
+    // --- Share sheet.
+    /// Desktop: copies the picture to the player's pictures folder as "share-mipotafu.jpg" and
+    /// says where; headless: records the payload and succeeds.
+    ShareResult share(const SharePayload& payload);
+    const std::vector<SharePayload>& shares() const { return shares_; }
+
+    // --- Local notifications (kept in a JSON file in the data dir on the desktop).
+    /// Schedules a reminder; returns its id (ids keep growing across runs on the desktop).
+    NotificationId scheduleNotification(NotificationSpec spec);
+    /// False when the id is not pending.
+    bool cancelNotification(NotificationId id);
+    void cancelAllNotifications();
+    /// Pending reminders in the order they were scheduled.
+    const std::vector<ScheduledNotification>& scheduledNotifications() const { return notifications_; }
+
+    // --- Device facts. Setters are for tests; they override what the system reports.
+    /// "android", "ios" or "desktop", from the engine's config unless set.
+    const std::string& platform() const { return platform_; }
+    bool isAndroid() const { return platform_ == "android"; }
+    bool isIOS() const { return platform_ == "ios"; }
+    /// True on the desktop (no ad network, no share sheet of a phone).
+    bool isSimulator() const { return simulator_; }
+    const std::string& modelName() const { return modelName_; }
+    const std::string& deviceName() const { return deviceName_; }
+    void setPlatform(std::string p) { platform_ = std::move(p); }
+    void setSimulator(bool s) { simulator_ = s; }
+    void setModelName(std::string m) { modelName_ = std::move(m); }
+    void setDeviceName(std::string d) { deviceName_ = std::move(d); }
+
+    // --- Rewarded video.
+    /// Registers the one listener of the ad network; it gets every event the network reports.
+    void initAds(AdListener listener);
+    bool adsInitialised() const { return static_cast<bool>(adListener_); }
+    /// Asks the network to play one rewarded video. Desktop: there is no network, so the listener
+    /// hears {"phase":"failed"} at the next update. Headless: recorded until fakeAdEvent.
+    void showRewardedVideo(const std::string& placement = "interstitial");
+    /// Videos asked for and not yet answered by fakeAdEvent (headless).
+    int pendingVideos() const { return pendingVideos_; }
+    /// Tests: the fake network reports an event to the listener (answers one pending video).
+    void fakeAdEvent(const nlohmann::json& event);
+
+    // --- Analytics.
+    void analyticsInit(const std::string& trackingId, bool debug);
+    /// Records one event; the desktop appends it to "analytics.jsonl" in the data dir.
+    void analyticsLog(const std::string& category, const std::string& action, const std::string& label,
+                      long long value = 1);
+    const std::vector<AnalyticsEvent>& analyticsEvents() const { return analytics_; }
+    const std::string& analyticsTrackingId() const { return trackingId_; }
+
+    // --- App.
+    /// Asks the engine to end the run after this frame.
+    void requestExit();
+    void setStatusBarHidden(bool hidden);
+    bool statusBarHidden() const { return statusBarHidden_; }
+
+    // --- Screen capture.
+    /// Saves what the screen shows in the content-unit rectangle as a JPEG at device resolution.
+    bool captureRect(double x, double y, double w, double h, const std::filesystem::path& path);
+    /// Renders a group offscreen (its bounds, at device resolution) and saves it as a JPEG.
+    bool saveGroup(Group& group, const std::filesystem::path& path, int jpegQuality = 90);
+
+private:
+    void emitAlertShown(const AlertInfo& info);
+    void presentTopAlert();
+    void loadNotifications();
+    void saveNotifications() const;
+    void deliverDueNotifications();
+    void deliverDesktopAdEvents();
+    void appendAnalyticsLine(const nlohmann::json& fields) const;
+    std::filesystem::path dataFile(const char* name) const;
+
+    struct OpenAlert {
+        AlertInfo info;
+        AlertCallback onChoice;
+    };
+
+    Engine& engine_;
+    bool headless_;
+    std::vector<OpenAlert> alerts_;  // front: on screen
+    AlertId nextAlertId_ = 1;
+    std::unique_ptr<AlertDialog> dialog_;  // desktop only
+
+    std::string webPopupURL_;
+    std::vector<std::string> openedURLs_;
+    std::vector<SharePayload> shares_;
+
+    std::vector<ScheduledNotification> notifications_;
+    NotificationId nextNotificationId_ = 1;
+    double nextDueCheckMs_ = 0;
+
+    std::string platform_;
+    bool simulator_ = true;
+    std::string modelName_;
+    std::string deviceName_;
+
+    AdListener adListener_;
+    int pendingVideos_ = 0;
+
+    std::string trackingId_;
+    bool analyticsDebug_ = false;
+    std::vector<AnalyticsEvent> analytics_;
+
+    bool statusBarHidden_ = false;
+};
+
+}  // namespace eng

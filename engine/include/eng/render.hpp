@@ -1,0 +1,89 @@
+#pragma once
+// Drawing over an SDL_Renderer, for a window and for an offscreen surface alike. Every draw call
+// takes a matrix from the object's local content space to content units; the renderer adds the
+// letterbox (content units to pixels) itself.
+#include <cstddef>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "eng/display.hpp"
+#include "eng/object.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace eng {
+
+class Assets;
+struct Screen;
+
+/// Pixel rectangle inside a texture.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+class Renderer {
+public:
+    /// Draws through `sdl` (not owned), loading pictures through `assets`.
+    Renderer(SDL_Renderer* sdl, Assets& assets);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    SDL_Renderer* sdl() const { return sdl_; }
+    Assets& assets() const { return assets_; }
+
+    /// Letterbox of a screen: pixel = (content - origin) * scale.
+    void setScreen(const Screen& screen);
+    /// Any content-to-pixel mapping (offscreen composites).
+    void setContentToPixels(const Matrix& m) { toPixels_ = m; }
+    const Matrix& contentToPixels() const { return toPixels_; }
+    /// Pixels per content unit (the letterbox scale).
+    double pixelScale() const;
+
+    /// Fills the whole target with a colour.
+    void clear(Color c);
+    /// Draws a picture (or a part of it) into the local box (0,0)-(w,h) mapped by m.
+    void drawImage(const std::string& path, const PixelRect* src, double w, double h, const Matrix& m,
+                   double alpha);
+    /// Fills the local box (x,y)-(x+w,y+h) mapped by m.
+    void fillRect(double x, double y, double w, double h, const Matrix& m, Color c, double alpha);
+    /// Draws a texture into the local box (x,y)-(x+w,y+h) mapped by m.
+    void drawTexture(SDL_Texture* tex, const PixelRect* src, double x, double y, double w, double h,
+                     const Matrix& m, double alpha, Color tint = {});
+    /// The texture of a picture, cached by path; nullptr when the file is missing.
+    SDL_Texture* texture(const std::string& path);
+    /// A texture cached under a key, made from a surface by `make` on first use (the surface is
+    /// freed here). Least recently used entries beyond a bound are dropped.
+    SDL_Texture* cachedTexture(const std::string& key, const std::function<SDL_Surface*()>& make);
+    /// Draws an object with its mask through a composite rebuilt only when the object's content,
+    /// its mask, the mask's placement or the resolution changes.
+    void drawMasked(DisplayObject& obj, const Matrix& m, double alpha);
+    /// Forgets composites of objects not drawn for a while (call once per drawn frame).
+    void endFrame();
+
+private:
+    struct Composite;
+    SDL_Texture* whiteTexture();
+    SDL_Texture* buildComposite(DisplayObject& obj, double scale, Bounds local, int pw, int ph);
+
+    SDL_Renderer* sdl_;
+    Assets& assets_;
+    Matrix toPixels_;
+    SDL_Texture* white_ = nullptr;
+    std::unordered_map<std::string, SDL_Texture*> images_;
+    struct Cached {
+        SDL_Texture* tex;
+        std::list<std::string>::iterator lru;
+    };
+    std::unordered_map<std::string, Cached> cached_;
+    std::list<std::string> lru_;
+    std::unordered_map<unsigned long long, std::unique_ptr<Composite>> composites_;
+    long long drawnFrames_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,99 @@
+#include "eng/assets.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "eng/display.hpp"
+#include "eng/log.hpp"
+
+namespace eng {
+
+Assets::Assets(std::filesystem::path assetDir) : dir_(std::move(assetDir)) {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) logLine("assets", std::string("cannot start the font renderer: ") + TTF_GetError());
+}
+
+Assets::~Assets() {
+    for (auto& [k, s] : surfaces_)
+        if (s) SDL_FreeSurface(s);
+    for (auto& [k, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    if (ttfReady_) TTF_Quit();
+}
+
+std::filesystem::path Assets::resolve(const std::string& path) const {
+    std::filesystem::path p(path);
+    if (p.is_absolute()) return p;
+    return dir_ / p;
+}
+
+bool Assets::exists(const std::string& path) const {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(resolve(path), ec);
+}
+
+SDL_Surface* Assets::load(const std::string& path, bool quiet) {
+    auto it = surfaces_.find(path);
+    if (it != surfaces_.end()) return it->second;
+    auto file = resolve(path);
+    SDL_Surface* raw = exists(path) ? IMG_Load(file.c_str()) : nullptr;
+    SDL_Surface* rgba = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    if (!rgba && (!quiet || exists(path)))
+        logLine("assets", "cannot read image " + file.string() + (exists(path) ? std::string(": ") + IMG_GetError() : ": no such file"));
+    surfaces_[path] = rgba;
+    return rgba;
+}
+
+SDL_Surface* Assets::surface(const std::string& path) { return load(path, false); }
+SDL_Surface* Assets::surfaceIfPresent(const std::string& path) { return load(path, true); }
+
+std::shared_ptr<const MaskPixels> Assets::maskPixels(const std::string& path, bool quiet) {
+    auto it = masks_.find(path);
+    if (it != masks_.end()) return it->second;
+    SDL_Surface* s = load(path, quiet);
+    std::shared_ptr<MaskPixels> px;
+    if (s) {
+        px = std::make_shared<MaskPixels>();
+        px->width = s->w;
+        px->height = s->h;
+        px->grey.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+            for (int x = 0; x < s->w; ++x) {
+                const Uint8* p = row + x * 4;
+                int grey = (p[0] + p[1] + p[2]) / 3;
+                px->grey[static_cast<size_t>(y * s->w + x)] = static_cast<std::uint8_t>(grey * p[3] / 255);
+            }
+        }
+        SDL_UnlockSurface(s);
+    }
+    masks_[path] = px;
+    return px;
+}
+
+void Assets::forget(const std::string& path) {
+    auto it = surfaces_.find(path);
+    if (it != surfaces_.end()) {
+        if (it->second) SDL_FreeSurface(it->second);
+        surfaces_.erase(it);
+    }
+    masks_.erase(path);
+}
+
+TTF_Font* Assets::font(const std::string& name, int pixelSize) {
+    if (!ttfReady_) return nullptr;
+    pixelSize = std::max(pixelSize, 1);
+    auto key = std::make_pair(name, pixelSize);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    auto file = fontFile(name);
+    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+    if (!f && !file.empty()) logLine("assets", "cannot open font " + file.string() + ": " + TTF_GetError());
+    fonts_[key] = f;
+    return f;
+}
+
+}  // namespace eng

@@ -1,0 +1,242 @@
+#include "eng/engine.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "eng/assets.hpp"
+#include "eng/audio.hpp"
+#include "eng/backend.hpp"
+#include "eng/bus.hpp"
+#include "eng/input.hpp"
+#include "eng/log.hpp"
+#include "eng/native.hpp"
+#include "eng/net.hpp"
+#include "eng/physics.hpp"
+#include "eng/render.hpp"
+#include "eng/replay.hpp"
+#include "eng/scene.hpp"
+#include "eng/timer.hpp"
+#include "eng/trace.hpp"
+#include "eng/transition.hpp"
+
+namespace eng {
+
+namespace {
+Engine* currentEngine = nullptr;
+constexpr Color marginColor{0.07, 0.07, 0.09, 1};
+constexpr int maxDeferredRounds = 1000;
+
+void makeDataDirs(const std::filesystem::path& dataDir) {
+    if (dataDir.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir / "tmp", ec);
+    if (ec) logLine("app", "cannot create the data directory " + dataDir.string() + ": " + ec.message());
+}
+}  // namespace
+
+Engine& current() {
+    if (!currentEngine) {
+        logLine("app", "eng::current() called with no engine running");
+        std::abort();
+    }
+    return *currentEngine;
+}
+
+bool hasCurrent() { return currentEngine != nullptr; }
+
+Screen letterbox(int pixelWidth, int pixelHeight) {
+    Screen s;
+    s.pixelWidth = std::max(pixelWidth, 1);
+    s.pixelHeight = std::max(pixelHeight, 1);
+    s.scale = std::min(s.pixelWidth / Screen::contentWidth, s.pixelHeight / Screen::contentHeight);
+    s.originX = -(s.pixelWidth / s.scale - Screen::contentWidth) / 2;
+    s.originY = -(s.pixelHeight / s.scale - Screen::contentHeight) / 2;
+    return s;
+}
+
+Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
+    : config_(std::move(config)), backend_(std::move(backend)), random_(config_.seed) {
+    if (currentEngine) {
+        logLine("app", "a second Engine was created while one is running");
+        std::abort();
+    }
+    currentEngine = this;
+    if (!backend_) backend_ = config_.headless ? makeHeadlessBackend() : makeSdlBackend();
+    makeDataDirs(config_.dataDir);
+
+    root_ = std::make_shared<Group>();
+    root_->name = "root";
+    system_ = std::make_shared<Group>();
+    system_->name = "system layer";
+    assets_ = std::make_unique<Assets>(config_.assetDir);
+    trace_ = std::make_unique<Trace>([this] { return frame_; });
+    if (!config_.tracePath.empty() && !trace_->open(config_.tracePath))
+        logLine("app", "cannot write the trace " + config_.tracePath.string());
+    bus_ = std::make_unique<Bus>(trace_.get());
+
+    backend_->open(config_, *assets_);
+    int pw = config_.pixelWidth, ph = config_.pixelHeight;
+    backend_->pixelSize(pw, ph);
+    resize(pw, ph);
+
+    input_ = std::make_unique<InputService>(*this);
+    if (!config_.replayPath.empty()) {
+        auto parsed = parseReplayFile(config_.replayPath);
+        if (!parsed.ok())
+            logLine("input", "replay " + config_.replayPath.string() + " line " + std::to_string(parsed.errorLine) + ": " + parsed.error);
+        input_->setReplay(std::move(parsed.events));
+    }
+    if (!config_.recordPath.empty()) input_->startRecording(config_.recordPath);
+
+    timers_ = std::make_unique<TimerService>(*this);
+    transitions_ = std::make_unique<TransitionService>(*this);
+    scenes_ = std::make_unique<SceneManager>(*this);
+    physics_ = std::make_unique<Physics>(*this);
+    audio_ = std::make_unique<Audio>(*this);
+    native_ = std::make_unique<Native>(*this);
+    http_ = std::make_unique<Http>(*this);
+}
+
+Engine::~Engine() {
+    // Services go in the reverse order of what they use; scenes first, since their destroy
+    // callbacks may still reach timers, physics and audio through current().
+    scenes_.reset();
+    tearingDown_ = true;
+    http_.reset();
+    native_.reset();
+    audio_.reset();
+    transitions_.reset();
+    timers_.reset();
+    root_.reset();
+    system_.reset();
+    physics_.reset();
+    input_.reset();
+    backend_.reset();
+    bus_.reset();
+    trace_.reset();
+    assets_.reset();
+    currentEngine = nullptr;
+}
+
+int Engine::randomInt(int lo, int hi) {
+    if (lo > hi) std::swap(lo, hi);
+    return std::uniform_int_distribution<int>(lo, hi)(random_);
+}
+
+void Engine::resize(int pixelWidth, int pixelHeight) {
+    screen_ = letterbox(pixelWidth, pixelHeight);
+    if (Renderer* r = backend_->renderer()) r->setScreen(screen_);
+}
+
+Group& Engine::scenesLayer() { return scenes_->layer(); }
+
+void Engine::step() {
+    ++frame_;
+    nowMs_ = static_cast<double>(frame_ - 1) * frameMs;
+    input_->deliver();
+    timers_->update(nowMs_);
+    transitions_->update(nowMs_);
+    physics_->step();
+    physics_->deliverCollisions();
+    http_->poll();
+    audio_->update();
+    native_->update();
+    scenes_->update();
+    runDeferred();
+}
+
+void Engine::draw() {
+    Renderer* r = backend_->renderer();
+    if (!r) return;
+    r->setScreen(screen_);
+    r->clear(marginColor);
+    root_->draw(*r, Matrix{}, 1.0);
+    system_->draw(*r, Matrix{}, 1.0);
+    r->endFrame();
+}
+
+void Engine::runFrames(int n) {
+    for (int i = 0; i < n && !quit_; ++i) {
+        if (!backend_->isHeadless()) backend_->pollEvents(*this);
+        step();
+        if (!backend_->isHeadless()) {
+            draw();
+            backend_->present();
+        }
+    }
+}
+
+void Engine::runFor(double ms) { runFrames(static_cast<int>(std::ceil(ms / frameMs - 1e-9))); }
+
+int Engine::run(long long maxFrames) {
+    auto more = [&] { return !quit_ && (maxFrames <= 0 || frame_ < maxFrames); };
+    if (backend_->isHeadless()) {
+        while (more()) step();
+        return 0;
+    }
+    double last = backend_->clockMs(), owedMs = 0;
+    while (more()) {
+        backend_->pollEvents(*this);
+        if (!more()) break;
+        if (!backend_->active()) {
+            backend_->waitEvent(100);
+            last = backend_->clockMs();
+            owedMs = 0;  // a paused app does not catch up on the time it was away
+            continue;
+        }
+        double now = backend_->clockMs();
+        owedMs += now - last;
+        last = now;
+        int owed = static_cast<int>(owedMs / frameMs);
+        if (owed > maxOwedFrames) {
+            owed = maxOwedFrames;
+            owedMs = 0;
+        } else {
+            owedMs -= owed * frameMs;
+        }
+        for (int i = 0; i < owed && more(); ++i) step();
+        if (owed > 0) {
+            draw();
+            backend_->present();
+        } else {
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::max(1.0, frameMs - owedMs)));
+        }
+    }
+    return 0;
+}
+
+void Engine::defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
+
+void Engine::runDeferred() {
+    for (int round = 0; round < maxDeferredRounds && !deferred_.empty(); ++round) {
+        auto batch = std::move(deferred_);
+        deferred_.clear();
+        for (auto& fn : batch) fn();
+    }
+}
+
+void Engine::objectRemoved(DisplayObject& obj) {
+    if (tearingDown_) return;
+    if (physics_) physics_->objectRemoved(obj);
+    if (input_) input_->objectRemoved(obj);
+}
+
+bool Engine::screenshot(const std::filesystem::path& file) {
+    draw();
+    SDL_Surface* s = backend_->readPixels();
+    if (!s) {
+        logLine("app", "cannot read the screen for " + file.string());
+        return false;
+    }
+    bool ok = IMG_SavePNG(s, file.c_str()) == 0;
+    if (!ok) logLine("app", "cannot write " + file.string() + ": " + IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace eng

@@ -1,0 +1,85 @@
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "display/signature.hpp"
+#include "display/text_render.hpp"
+#include "eng/assets.hpp"
+#include "eng/display.hpp"
+#include "eng/engine.hpp"
+#include "eng/render.hpp"
+
+namespace eng {
+
+SDL_Surface* renderTextSurface(Assets& assets, const std::string& text, const TextStyle& style, double scale) {
+    if (text.empty()) return nullptr;
+    TTF_Font* font = assets.font(style.font, static_cast<int>(std::lround(style.size * scale)));
+    if (!font) return nullptr;
+    int align = style.align == TextAlign::center ? TTF_WRAPPED_ALIGN_CENTER
+                : style.align == TextAlign::right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                  : TTF_WRAPPED_ALIGN_LEFT;
+    TTF_SetFontWrappedAlign(font, align);
+    auto wrap = static_cast<Uint32>(std::max(0.0, std::round(style.width * scale)));
+    // White glyphs: the colour is a tint at draw time, so one texture serves every colour.
+    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+}
+
+std::string textCacheKey(const std::string& text, const TextStyle& style, double scale) {
+    return "text\x1f" + style.font + "\x1f" + std::to_string(std::lround(style.size * scale)) + "\x1f" +
+           std::to_string(std::lround(style.width * scale)) + "\x1f" + std::to_string(static_cast<int>(style.align)) +
+           "\x1f" + text;
+}
+
+Text::Text(std::string text, TextStyle style) : text_(std::move(text)), style_(std::move(style)) { measure(); }
+
+void Text::setText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    measure();
+}
+
+void Text::setStyle(TextStyle style) {
+    style_ = std::move(style);
+    measure();
+}
+
+void Text::setColor(double r, double g, double b, double a) { style_.color = Color{r, g, b, a}; }
+
+void Text::measure() {
+    w_ = h_ = 0;
+    if (!hasCurrent()) return;
+    SDL_Surface* s = renderTextSurface(current().assets(), text_, style_, 1.0);
+    if (!s) return;
+    w_ = style_.width > 0 ? std::max<double>(style_.width, s->w) : s->w;
+    h_ = s->h;
+    SDL_FreeSurface(s);
+}
+
+void Text::drawContent(Renderer& r, const Matrix& m, double alpha) {
+    if (text_.empty() || w_ <= 0) return;
+    // Rasterise at the pixel size the text shows at, so it stays sharp on large windows.
+    double scale = std::max(1.0, r.pixelScale() * std::sqrt(std::abs(m.a * m.d - m.b * m.c)));
+    scale = std::round(scale * 4) / 4;
+    SDL_Texture* tex = r.cachedTexture(textCacheKey(text_, style_, scale),
+                                       [&] { return renderTextSurface(r.assets(), text_, style_, scale); });
+    if (!tex) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    double dw = tw / scale, dh = th / scale;
+    double dx = 0;
+    if (style_.width > 0 && dw < w_) {
+        if (style_.align == TextAlign::center) dx = (w_ - dw) / 2;
+        if (style_.align == TextAlign::right) dx = w_ - dw;
+    }
+    Color tint = style_.color;
+    r.drawTexture(tex, nullptr, dx, 0, dw, dh, m, alpha * tint.a, tint);
+}
+
+std::size_t Text::contentSignature() const {
+    const auto& c = style_.color;
+    return Signature{}.add(text_).add(style_.font).add(style_.size).add(style_.width).add(static_cast<int>(style_.align))
+        .add(c.r).add(c.g).add(c.b).add(c.a).value();
+}
+
+}  // namespace eng

@@ -1,0 +1,234 @@
+#include "eng/net.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <mutex>
+
+#include <curl/curl.h>
+
+#include "eng/log.hpp"
+
+namespace eng {
+
+namespace {
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string trimLineEnd(std::string s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
+    return s;
+}
+
+bool hasHeader(const HttpHeaders& headers, const std::string& name) {
+    return std::any_of(headers.begin(), headers.end(), [&](const auto& h) {
+        return std::equal(h.first.begin(), h.first.end(), name.begin(), name.end(),
+                          [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+    });
+}
+
+}  // namespace
+
+struct Transfer {
+    HttpRequestId id = 0;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    std::string requestBody;  // curl reads it in place, so it lives as long as the transfer
+    HttpResponse response;
+    Http::Completion done;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        if (headerList) curl_slist_free_all(headerList);
+    }
+};
+
+namespace {
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    static_cast<Transfer*>(user)->response.body.append(data, size * count);
+    return size * count;
+}
+
+size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
+    auto& headers = static_cast<Transfer*>(user)->response.headers;
+    std::string line = trimLineEnd(std::string(data, size * count));
+    // A new status line starts a new response (after a redirect or "100 Continue").
+    if (line.rfind("HTTP/", 0) == 0) {
+        headers.clear();
+    } else if (auto colon = line.find(':'); colon != std::string::npos) {
+        std::string value = line.substr(colon + 1);
+        value.erase(0, value.find_first_not_of(" \t"));
+        headers.emplace_back(line.substr(0, colon), value);
+    }
+    return size * count;
+}
+
+void setMethodAndBody(CURL* easy, const std::string& method, const std::string& body) {
+    if (method == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else {
+        if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        if (method == "POST" || !body.empty()) {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        }
+    }
+}
+
+// Certificate checks stay at curl's defaults (on); only the shape of the transfer is set here.
+bool configure(Transfer& t, const HttpRequest& req) {
+    CURL* e = t.easy;
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, req.connectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, req.timeoutMs);
+    // Published spreadsheets answer with a redirect to the export; follow it, web protocols only.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeaderLine);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    if (curl_easy_setopt(e, CURLOPT_URL, req.url.c_str()) != CURLE_OK) return false;
+
+    for (const auto& [name, value] : req.headers)
+        t.headerList = curl_slist_append(t.headerList, (name + ": " + value).c_str());
+    // curl would otherwise wait up to a second for "100 Continue" on larger bodies.
+    if (!hasHeader(req.headers, "Expect")) t.headerList = curl_slist_append(t.headerList, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
+
+    t.requestBody = req.body;
+    setMethodAndBody(e, req.method, t.requestBody);
+    return true;
+}
+
+}  // namespace
+
+struct Http::Impl {
+    CURLM* multi = nullptr;
+    HttpRequestId nextId = 1;
+    std::map<HttpRequestId, std::unique_ptr<Transfer>> running;
+    // Finished (or failed at set-up) and waiting for their completion to run in poll().
+    std::vector<std::unique_ptr<Transfer>> finished;
+
+    Impl() {
+        initCurlOnce();
+        multi = curl_multi_init();
+    }
+    ~Impl() {
+        for (auto& [id, t] : running) curl_multi_remove_handle(multi, t->easy);
+        running.clear();
+        finished.clear();
+        if (multi) curl_multi_cleanup(multi);
+    }
+
+    void failAtOnce(std::unique_ptr<Transfer> t, std::string message) {
+        t->response.isError = true;
+        t->response.errorMessage = std::move(message);
+        finished.push_back(std::move(t));
+    }
+
+    void collectDone() {
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Transfer* raw = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+            CURLcode result = msg->data.result;
+            curl_multi_remove_handle(multi, msg->easy_handle);
+            auto it = running.find(raw->id);
+            if (it == running.end()) continue;
+            auto t = std::move(it->second);
+            running.erase(it);
+            finish(*t, result);
+            finished.push_back(std::move(t));
+        }
+    }
+
+    static void finish(Transfer& t, CURLcode result) {
+        if (result != CURLE_OK) {
+            t.response.isError = true;
+            t.response.status = 0;
+            t.response.errorMessage = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result);
+            return;
+        }
+        long status = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        t.response.status = static_cast<int>(status);
+    }
+};
+
+Http::Http(Engine&) : impl_(std::make_unique<Impl>()) {}
+
+Http::~Http() = default;
+
+HttpRequestId Http::request(HttpRequest req, Completion done) {
+    auto t = std::make_unique<Transfer>();
+    t->id = impl_->nextId++;
+    t->done = std::move(done);
+    HttpRequestId id = t->id;
+    t->easy = curl_easy_init();
+    if (!t->easy || !impl_->multi) {
+        impl_->failAtOnce(std::move(t), "could not set up a transfer");
+        return id;
+    }
+    if (!configure(*t, req)) {
+        impl_->failAtOnce(std::move(t), "bad URL: " + req.url);
+        return id;
+    }
+    if (curl_multi_add_handle(impl_->multi, t->easy) != CURLM_OK) {
+        impl_->failAtOnce(std::move(t), "could not start the transfer");
+        return id;
+    }
+    impl_->running.emplace(id, std::move(t));
+    return id;
+}
+
+bool Http::cancel(HttpRequestId id) {
+    if (auto it = impl_->running.find(id); it != impl_->running.end()) {
+        curl_multi_remove_handle(impl_->multi, it->second->easy);
+        impl_->running.erase(it);
+        return true;
+    }
+    auto& fin = impl_->finished;
+    auto it = std::find_if(fin.begin(), fin.end(), [id](const auto& t) { return t->id == id; });
+    if (it == fin.end()) return false;
+    fin.erase(it);
+    return true;
+}
+
+std::size_t Http::pending() const { return impl_->running.size() + impl_->finished.size(); }
+
+void Http::poll() {
+    if (impl_->multi && !impl_->running.empty()) {
+        int stillRunning = 0;
+        CURLMcode rc = curl_multi_perform(impl_->multi, &stillRunning);
+        if (rc != CURLM_OK) logLine("net", std::string("transfer loop failed: ") + curl_multi_strerror(rc));
+        impl_->collectDone();
+    }
+    // Completions may start or cancel requests. Only those finished before this point run now;
+    // each is looked up again so that a cancel from an earlier completion still holds.
+    std::vector<HttpRequestId> batch;
+    for (const auto& t : impl_->finished) batch.push_back(t->id);
+    for (HttpRequestId id : batch) {
+        auto& fin = impl_->finished;
+        auto it = std::find_if(fin.begin(), fin.end(), [id](const auto& t) { return t->id == id; });
+        if (it == fin.end()) continue;
+        auto t = std::move(*it);
+        fin.erase(it);
+        if (t->done) t->done(t->response);
+    }
+}
+
+}  // namespace eng

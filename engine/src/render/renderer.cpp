@@ -1,0 +1,121 @@
+#include "eng/render.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include <SDL.h>
+
+#include "eng/assets.hpp"
+#include "eng/engine.hpp"
+#include "render/composite.hpp"
+
+namespace eng {
+
+namespace {
+constexpr size_t maxCachedTextures = 512;
+
+Uint8 channel(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl, Assets& assets) : sdl_(sdl), assets_(assets) {}
+
+Renderer::~Renderer() {
+    composites_.clear();
+    for (auto& [k, t] : images_)
+        if (t) SDL_DestroyTexture(t);
+    for (auto& [k, c] : cached_)
+        if (c.tex) SDL_DestroyTexture(c.tex);
+    if (white_) SDL_DestroyTexture(white_);
+}
+
+void Renderer::setScreen(const Screen& screen) {
+    toPixels_ = Matrix::scale(screen.scale, screen.scale) * Matrix::translate(-screen.originX, -screen.originY);
+}
+
+double Renderer::pixelScale() const { return std::sqrt(std::abs(toPixels_.a * toPixels_.d - toPixels_.b * toPixels_.c)); }
+
+void Renderer::clear(Color c) {
+    SDL_SetRenderDrawColor(sdl_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+    SDL_RenderClear(sdl_);
+}
+
+SDL_Texture* Renderer::texture(const std::string& path) {
+    auto it = images_.find(path);
+    if (it != images_.end()) return it->second;
+    SDL_Surface* s = assets_.surface(path);
+    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(sdl_, s) : nullptr;
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    images_[path] = t;
+    return t;
+}
+
+SDL_Texture* Renderer::cachedTexture(const std::string& key, const std::function<SDL_Surface*()>& make) {
+    auto it = cached_.find(key);
+    if (it != cached_.end()) {
+        lru_.splice(lru_.begin(), lru_, it->second.lru);
+        return it->second.tex;
+    }
+    SDL_Surface* s = make();
+    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(sdl_, s) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    lru_.push_front(key);
+    cached_[key] = Cached{t, lru_.begin()};
+    while (cached_.size() > maxCachedTextures) {
+        auto old = cached_.find(lru_.back());
+        if (old->second.tex) SDL_DestroyTexture(old->second.tex);
+        cached_.erase(old);
+        lru_.pop_back();
+    }
+    return t;
+}
+
+SDL_Texture* Renderer::whiteTexture() {
+    if (white_) return white_;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    white_ = SDL_CreateTextureFromSurface(sdl_, s);
+    SDL_FreeSurface(s);
+    SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    return white_;
+}
+
+void Renderer::drawImage(const std::string& path, const PixelRect* src, double w, double h, const Matrix& m,
+                         double alpha) {
+    if (SDL_Texture* t = texture(path)) drawTexture(t, src, 0, 0, w, h, m, alpha);
+}
+
+void Renderer::fillRect(double x, double y, double w, double h, const Matrix& m, Color c, double alpha) {
+    drawTexture(whiteTexture(), nullptr, x, y, w, h, m, alpha * c.a, c);
+}
+
+// The local box goes through contentToPixels * m. Its linear part is split into a rotation and
+// a scale per axis (with a flip for a negative one); a skew left over from a non-uniform parent
+// scale under a rotation is dropped, which is close enough for the art of this game.
+void Renderer::drawTexture(SDL_Texture* tex, const PixelRect* src, double x, double y, double w, double h,
+                           const Matrix& m, double alpha, Color tint) {
+    if (!tex || alpha <= 0 || w == 0 || h == 0) return;
+    Matrix p = toPixels_ * m * Matrix::translate(x, y);
+    double sx = std::hypot(p.a, p.b);
+    if (sx == 0) return;
+    double angle = std::atan2(p.b, p.a);
+    double cs = std::cos(angle), sn = std::sin(angle);
+    double sy = -p.c * sn + p.d * cs;
+    double cx, cy;
+    p.apply(w / 2, h / 2, cx, cy);
+    double dw = std::abs(w * sx), dh = std::abs(h * sy);
+    if (dw < 1e-6 || dh < 1e-6) return;
+    int flip = SDL_FLIP_NONE;
+    if (w < 0) flip ^= SDL_FLIP_HORIZONTAL;
+    if ((sy < 0) != (h < 0)) flip ^= SDL_FLIP_VERTICAL;
+    SDL_FRect dst{static_cast<float>(cx - dw / 2), static_cast<float>(cy - dh / 2), static_cast<float>(dw),
+                  static_cast<float>(dh)};
+    SDL_Rect srcRect;
+    if (src) srcRect = SDL_Rect{src->x, src->y, src->w, src->h};
+    SDL_SetTextureColorMod(tex, channel(tint.r), channel(tint.g), channel(tint.b));
+    SDL_SetTextureAlphaMod(tex, channel(alpha));
+    SDL_RenderCopyExF(sdl_, tex, src ? &srcRect : nullptr, &dst, angle * 180 / std::numbers::pi, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+#pragma once
+// The little state every module reads: screen sizes, the cache record, the dial's transitions,
+// the panel stack and the server's base URL. Set once at start-up, lives for the whole run.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "eng/object.hpp"
+#include "eng/transition.hpp"
+
+namespace app::common {
+
+/// A panel that the back key can close: it fades out and takes itself off the stack.
+struct StackedPanel {
+    eng::WeakObject object;
+    std::function<void()> fadeOut;
+};
+
+struct AppStatus {
+    int status = 0;  ///< the server's application status; 0 is normal
+};
+
+struct Cache {
+    bool isHard = false;  ///< level select plays and reads the hard variant (nothing sets it)
+    AppStatus app;
+};
+
+struct Globals {
+    double deviceW = 320, deviceH = 480;  ///< visible width/height in content units
+    double screenW = 320, screenH = 480;
+    double centerX = 160, centerY = 240;
+    std::string domain;   ///< the game server's base URL, ending in "/"
+    bool DEBUG = false;
+    bool cacheCreated = false;
+    Cache cache;
+    std::vector<eng::TransitionId> transList;
+    std::vector<StackedPanel> panelStack;
+    eng::WeakObject loading;  ///< the loading panel until the first scene is entered
+};
+
+Globals& globals();
+/// Back to a fresh run (for tests).
+void resetGlobals();
+
+/// Pushes a back-closable panel; removePanel takes it off again (by object, harmless when absent).
+void pushPanel(StackedPanel panel);
+void removePanel(const eng::DisplayObject* object);
+
+}  // namespace app::common

@@ -1,0 +1,32 @@
+#include "app/common/screen.hpp"
+
+#include <optional>
+
+#include "eng/engine.hpp"
+
+namespace app::common::screen {
+namespace {
+std::optional<bool> wide;
+}
+
+bool isWide() {
+    if (!wide) {
+        const eng::Screen& s = eng::current().screen();
+        wide = s.pixelWidth > 0 && static_cast<double>(s.pixelHeight) / s.pixelWidth < 1.5;
+    }
+    return *wide;
+}
+
+double getHeightDiffHalf() {
+    if (isWide()) return 0;
+    return (eng::current().screen().visibleHeight() - eng::Screen::contentHeight) / 2;
+}
+
+double getWidthDiffHalf() {
+    if (!isWide()) return 0;
+    return (eng::current().screen().visibleWidth() - eng::Screen::contentWidth) / 2;
+}
+
+void reset() { wide.reset(); }
+
+}  // namespace app::common::screen

@@ -1,0 +1,15 @@
+#pragma once
+// Screen margins: how far the visible screen reaches beyond the 320 x 480 content area.
+
+namespace app::common::screen {
+
+/// Decided once, at first use: a screen whose pixel height / width is below 1.5 (a tablet) is wide.
+bool isWide();
+/// Tall screens: (visible content height - 480) / 2, the band above the content area; wide: 0.
+double getHeightDiffHalf();
+/// Wide screens: (visible content width - 320) / 2; tall: 0.
+double getWidthDiffHalf();
+/// Forget the decision (for tests and for a new engine).
+void reset();
+
+}  // namespace app::common::screen

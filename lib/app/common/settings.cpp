@@ -1,0 +1,63 @@
+#include "app/common/settings.hpp"
+
+#include <fstream>
+
+namespace app::common::settings {
+namespace {
+Settings& state() {
+    static Settings s;
+    return s;
+}
+
+template <typename T>
+void take(const nlohmann::json& o, const char* key, T& field) {
+    auto it = o.find(key);
+    if (it == o.end()) return;
+    try {
+        field = it->get<T>();
+    } catch (const nlohmann::json::exception&) {
+        // A value of the wrong type keeps the default; the file is the player's to fix.
+    }
+}
+}  // namespace
+
+void apply(const nlohmann::json& o) {
+    if (!o.is_object()) return;
+    Settings& s = state();
+    take(o, "domain", s.domain);
+    take(o, "reviewDomain", s.reviewDomain);
+    take(o, "requestToken", s.requestToken);
+    take(o, "spreadsheetExport", s.spreadsheetExport);
+    take(o, "versionSheetId", s.versionSheetId);
+    take(o, "masterSheetId", s.masterSheetId);
+    take(o, "httpConnectTimeoutMs", s.httpConnectTimeoutMs);
+    take(o, "httpTimeoutMs", s.httpTimeoutMs);
+    take(o, "analyticsTrackingId", s.analyticsTrackingId);
+    take(o, "pushProjectNumber", s.pushProjectNumber);
+    take(o, "adAppId", s.adAppId);
+    take(o, "adZoneId", s.adZoneId);
+    take(o, "storeUrlIos", s.storeUrlIos);
+    take(o, "storeUrlAndroid", s.storeUrlAndroid);
+    take(o, "reviewUrlIos", s.reviewUrlIos);
+    take(o, "reviewUrlAndroid", s.reviewUrlAndroid);
+    take(o, "promotionUrl", s.promotionUrl);
+    take(o, "developerUrlIos", s.developerUrlIos);
+    take(o, "developerUrlAndroid", s.developerUrlAndroid);
+    take(o, "supportMail", s.supportMail);
+    for (auto& [k, v] : o.items()) s.raw[k] = v;
+}
+
+std::optional<std::string> load(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return "cannot read settings file " + file.string();
+    nlohmann::json o = nlohmann::json::parse(in, nullptr, false);
+    if (o.is_discarded() || !o.is_object()) return "settings file is not a JSON object: " + file.string();
+    apply(o);
+    return std::nullopt;
+}
+
+const Settings& get() { return state(); }
+
+void reset() { state() = Settings{}; }
+
+}  // namespace app::common::settings

@@ -1,0 +1,498 @@
+#include "app/datasource/local.hpp"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+
+#include "app/common/time.hpp"
+#include "eng/engine.hpp"
+#include "eng/log.hpp"
+#include "eng/native.hpp"
+
+namespace app::datasource::local {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+struct Table {
+    const char* name;
+    const char* create;
+};
+
+struct Migration {
+    const char* table;
+    const char* column;
+    const char* alter;
+};
+
+// Declared types as the schema has always had them; SQLite treats them by type affinity.
+constexpr Table kTables[] = {
+    {"info",
+     "CREATE TABLE IF NOT EXISTS info (id UNSIGNED INTEGER(20) PRIMARY KEY NOT NULL UNIQUE, "
+     "status UNSIGNED TINYINT(3) NOT NULL DEFAULT 1)"},
+    {"user",
+     "CREATE TABLE IF NOT EXISTS user (id UNSIGNED INTEGER(20) PRIMARY KEY NOT NULL, "
+     "name CHAR(30) NOT NULL DEFAULT '', invitation_id UNSIGNED INTEGER(20) NOT NULL, "
+     "coin UNSIGNED INTEGER(20) NOT NULL, login_count UNSIGNED INTEGER(20) NOT NULL, "
+     "current_char_id UNSIGNED INTEGER(20) NOT NULL, created_at DATETIME NOT NULL, "
+     "updated_at DATETIME NOT NULL)"},
+    {"user_receive",
+     "CREATE TABLE IF NOT EXISTS user_receive (id UNSIGNED INTEGER(20) PRIMARY KEY, "
+     "sender_id UNSIGNED INTEGER(20) NOT NULL, receiver_id UNSIGNED INTEGER(20) NOT NULL, "
+     "item_id UNSIGNED INTEGER(20) NOT NULL, count UNSIGNED INTEGER(20) NOT NULL, "
+     "status UNSIGNED INTEGER(20) NOT NULL, created_at DATETIME NOT NULL, updated_at DATETIME NOT NULL)"},
+    {"user_item",
+     "CREATE TABLE IF NOT EXISTS user_item (id UNSIGNED INTEGER(20) PRIMARY KEY UNIQUE, "
+     "user_id UNSIGNED INTEGER(20) NOT NULL, item_id UNSIGNED INTEGER(20) NOT NULL, "
+     "count UNSIGNED INTEGER(20) NOT NULL, created_at DATETIME NOT NULL, updated_at DATETIME NOT NULL)"},
+    {"kvstorage",
+     "CREATE TABLE IF NOT EXISTS kvstorage (key VARCHAR(255) PRIMARY KEY NOT NULL, "
+     "value VARCHAR(255) NOT NULL)"},
+    {"file_checklist",
+     "CREATE TABLE IF NOT EXISTS file_checklist (code VARCHAR(255) NOT NULL, "
+     "path VARCHAR(255) NOT NULL PRIMARY KEY, updated_at DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP)"},
+    {"oauth",
+     "CREATE TABLE IF NOT EXISTS oauth (service_name CHAR(20) PRIMARY KEY NOT NULL UNIQUE, "
+     "token VARCHAR(255) NOT NULL)"},
+    {"scene_text",
+     "CREATE TABLE IF NOT EXISTS scene_text (id INTEGER PRIMARY KEY AUTOINCREMENT, category_id INTEGER, "
+     "text VARCHAR(255) NOT NULL, setting TEXT NOT NULL DEFAULT '', "
+     "is_favorite UNSIGNED INTEGER(20) DEFAULT 0, created_at DATETIME NOT NULL, updated_at DATETIME NOT NULL)"},
+    {"user_scene_text",
+     "CREATE TABLE IF NOT EXISTS user_scene_text (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+     "scene_text_id INTEGER, category_id INTEGER, text VARCHAR(255) NOT NULL, "
+     "setting TEXT NOT NULL DEFAULT '', is_favorite UNSIGNED INTEGER(20) DEFAULT 0, "
+     "created_at DATETIME NOT NULL, updated_at DATETIME NOT NULL)"},
+    {"category",
+     "CREATE TABLE IF NOT EXISTS category (id INTEGER PRIMARY KEY AUTOINCREMENT, name CHAR(30), "
+     "created_at DATETIME NOT NULL, updated_at DATETIME NOT NULL)"},
+    {"master",
+     "CREATE TABLE IF NOT EXISTS master (id INTEGER PRIMARY KEY AUTOINCREMENT, name CHAR(30), "
+     "version INTEGER, client_version INTEGER, lock_version INTEGER, "
+     "created_at DATETIME NOT NULL, updated_at DATETIME NOT NULL)"},
+};
+
+constexpr Migration kMigrations[] = {
+    {"user", "recover_time",
+     "ALTER TABLE user ADD COLUMN recover_time DATETIME NOT NULL DEFAULT '1970-01-01 00:00:00'"},
+    {"scene_text", "comment", "ALTER TABLE scene_text ADD COLUMN comment VARCHAR(255) NOT NULL DEFAULT ''"},
+    {"scene_text", "is_new", "ALTER TABLE scene_text ADD COLUMN is_new INTEGER DEFAULT 0"},
+};
+
+// Texts of the two notices, in the game's voice.
+constexpr const char* kRecoveredTitle = "セーブデータが読めませんでした";
+constexpr const char* kMemoryTitle = "記録を保存できません";
+
+constexpr std::size_t kStatementCacheLimit = 64;
+
+struct State {
+    sqlite3* db = nullptr;
+    Storage storage = Storage::closed;
+    fs::path file;
+    fs::path kept;
+    std::unordered_map<std::string, sqlite3_stmt*> statements;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void logFailure(sqlite3* db, const std::string& sql) {
+    eng::logLine("local", sql.substr(0, 80) + ": " + (db ? sqlite3_errmsg(db) : "no database"));
+}
+
+void finalizeStatements() {
+    for (auto& [sql, stmt] : state().statements) sqlite3_finalize(stmt);
+    state().statements.clear();
+}
+
+// Statements are kept prepared: the store runs the same few texts over and over.
+sqlite3_stmt* prepare(const std::string& sql) {
+    auto& s = state();
+    if (auto it = s.statements.find(sql); it != s.statements.end()) return it->second;
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(s.db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, &tail) != SQLITE_OK) {
+        logFailure(s.db, sql);
+        return nullptr;
+    }
+    if (!stmt) return nullptr;  // only a comment or white space
+    if (tail && std::string_view(tail).find_first_not_of(" \t\r\n;") != std::string_view::npos) {
+        eng::logLine("local", "one statement at a time: " + sql.substr(0, 80));
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    if (s.statements.size() >= kStatementCacheLimit) finalizeStatements();
+    s.statements.emplace(sql, stmt);
+    return stmt;
+}
+
+int bindOne(sqlite3_stmt* stmt, int index, const json& v) {
+    switch (v.type()) {
+        case json::value_t::null: return sqlite3_bind_null(stmt, index);
+        case json::value_t::boolean: return sqlite3_bind_int(stmt, index, v.get<bool>() ? 1 : 0);
+        case json::value_t::number_integer: return sqlite3_bind_int64(stmt, index, v.get<std::int64_t>());
+        case json::value_t::number_unsigned: {
+            auto u = v.get<std::uint64_t>();
+            if (u <= static_cast<std::uint64_t>(INT64_MAX))
+                return sqlite3_bind_int64(stmt, index, static_cast<std::int64_t>(u));
+            return sqlite3_bind_double(stmt, index, static_cast<double>(u));
+        }
+        case json::value_t::number_float: return sqlite3_bind_double(stmt, index, v.get<double>());
+        case json::value_t::string: {
+            const auto& text = v.get_ref<const std::string&>();
+            return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        case json::value_t::binary: {
+            const auto& bytes = v.get_binary();
+            return sqlite3_bind_blob64(stmt, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+        }
+        default: {
+            std::string text = v.dump();
+            return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+    }
+}
+
+bool bindAll(sqlite3_stmt* stmt, const std::vector<json>& params, const std::string& sql) {
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        if (bindOne(stmt, static_cast<int>(i) + 1, params[i]) != SQLITE_OK) {
+            logFailure(state().db, sql);
+            return false;
+        }
+    }
+    return true;
+}
+
+json columnValue(sqlite3_stmt* stmt, int i) {
+    switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_INTEGER: return sqlite3_column_int64(stmt, i);
+        case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
+        case SQLITE_TEXT: {
+            auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));
+        }
+        case SQLITE_BLOB: {
+            auto bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, i));
+            int n = sqlite3_column_bytes(stmt, i);
+            return json::binary(std::vector<std::uint8_t>(bytes, bytes + n));
+        }
+        default: return nullptr;
+    }
+}
+
+json rowObject(sqlite3_stmt* stmt) {
+    json row = json::object();
+    int n = sqlite3_column_count(stmt);
+    for (int i = 0; i < n; ++i) row[sqlite3_column_name(stmt, i)] = columnValue(stmt, i);
+    return row;
+}
+
+// Runs a prepared statement; onRow sees each row and returns false to stop early.
+template <typename OnRow>
+int run(const std::string& sql, const std::vector<json>& params, OnRow onRow) {
+    if (state().storage == Storage::closed) load();
+    sqlite3_stmt* stmt = prepare(sql);
+    if (!stmt) {
+        int code = state().db ? sqlite3_errcode(state().db) : SQLITE_MISUSE;
+        return code == SQLITE_OK ? SQLITE_MISUSE : code;  // refused before SQLite saw it
+    }
+    int rc = bindAll(stmt, params, sql) ? SQLITE_ROW : SQLITE_RANGE;
+    while (rc == SQLITE_ROW) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW && !onRow(stmt)) rc = SQLITE_DONE;
+    }
+    if (rc != SQLITE_DONE && rc != SQLITE_RANGE) logFailure(state().db, sql);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool hasColumn(const char* table, const char* column) {
+    // The table name is one of ours, never a value from outside.
+    for (const auto& row : query(std::string("PRAGMA table_info(") + table + ")"))
+        if (row.value("name", "") == column) return true;
+    return false;
+}
+
+// ---- Opening, and what to do when the file is unusable ----
+
+enum class OpenResult { ok, notADatabase, cannotOpen, readOnly };
+
+int simple(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// A read of the whole file catches a foreign or truncated file now rather than mid-game.
+OpenResult check(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    bool healthy = false;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            healthy = text && std::string_view(text) == "ok";
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (healthy) return OpenResult::ok;
+    int primary = rc & 0xff;
+    if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_PERM ||
+        primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return OpenResult::cannotOpen;
+    return OpenResult::notADatabase;
+}
+
+// Rewrites the version field with its own value: a write that changes nothing, to learn now
+// whether the file and its directory accept writes.
+bool acceptsWrites(sqlite3* db) {
+    if (sqlite3_db_readonly(db, "main") == 1) return false;
+    sqlite3_stmt* stmt = nullptr;
+    long long version = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        version = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    if (simple(db, "BEGIN IMMEDIATE") != SQLITE_OK) return false;
+    bool ok = simple(db, ("PRAGMA user_version = " + std::to_string(version)).c_str()) == SQLITE_OK &&
+              simple(db, "COMMIT") == SQLITE_OK;
+    if (!ok) simple(db, "ROLLBACK");
+    return ok;
+}
+
+OpenResult openFile(const fs::path& file, sqlite3** out) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return OpenResult::cannotOpen;
+    }
+    OpenResult result = check(db);
+    if (result == OpenResult::ok) {
+        // WAL with full sync: each commit is one synced append, as durable as the rollback journal.
+        simple(db, "PRAGMA journal_mode = WAL");
+        simple(db, "PRAGMA synchronous = FULL");
+        if (!acceptsWrites(db)) result = OpenResult::readOnly;
+    }
+    if (result == OpenResult::ok || result == OpenResult::readOnly) {
+        *out = db;
+        return result;
+    }
+    sqlite3_close_v2(db);
+    return result;
+}
+
+std::string stamp() {
+    std::tm t = common::time::localTime(common::time::now());
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec);
+    return buf;
+}
+
+// Moves the unreadable file (and its journal files, which belong to it) aside; never deletes.
+std::optional<fs::path> moveAside(const fs::path& file) {
+    fs::path dir = file.parent_path();
+    std::string base = "app-unreadable-" + stamp();
+    fs::path target = dir / (base + ".db");
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec); ++n) target = dir / (base + "-" + std::to_string(n) + ".db");
+    fs::rename(file, target, ec);
+    if (ec) return std::nullopt;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        fs::path companion = file.string() + suffix;
+        if (fs::exists(companion, ec)) fs::rename(companion, target.string() + suffix, ec);
+    }
+    return target;
+}
+
+// Copies every row that can still be read from the old file into the fresh one.
+int salvage(const fs::path& kept) {
+    sqlite3* old = nullptr;
+    if (sqlite3_open_v2(kept.c_str(), &old, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(old);
+        return 0;
+    }
+    int copied = 0;
+    for (const auto& table : kTables) {
+        std::vector<std::string> ours;
+        for (const auto& row : query(std::string("PRAGMA table_info(") + table.name + ")"))
+            ours.push_back(row.value("name", ""));
+        sqlite3_stmt* read = nullptr;
+        if (sqlite3_prepare_v2(old, (std::string("SELECT * FROM ") + table.name).c_str(), -1, &read, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(read) == SQLITE_ROW) {
+                std::string columns, marks;
+                std::vector<json> values;
+                for (int i = 0; i < sqlite3_column_count(read); ++i) {
+                    std::string name = sqlite3_column_name(read, i);
+                    auto known = std::find(ours.begin(), ours.end(), name);
+                    if (known == ours.end()) continue;
+                    columns += (columns.empty() ? "" : ", ") + *known;
+                    marks += marks.empty() ? "?" : ", ?";
+                    values.push_back(columnValue(read, i));
+                }
+                if (values.empty()) break;
+                std::string insert = std::string("INSERT OR IGNORE INTO ") + table.name + " (" + columns +
+                                     ") VALUES (" + marks + ")";
+                if (exec(insert, values) == SQLITE_OK) ++copied;
+            }
+        }
+        sqlite3_finalize(read);
+    }
+    sqlite3_close_v2(old);
+    return copied;
+}
+
+void tellPlayer(const std::string& title, const std::string& message) {
+    eng::logLine("local", title + ": " + message);
+    if (eng::hasCurrent()) eng::current().native().showAlert(title, message, {"OK"}, nullptr);
+}
+
+void openMemory() {
+    auto& s = state();
+    sqlite3_open_v2(":memory:", &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    s.storage = Storage::memory;
+    s.file.clear();
+}
+
+void runInMemory(const fs::path& directory) {
+    openMemory();
+    setupDB();
+    tellPlayer(kMemoryTitle,
+               "ごめんなさい！記録を保存する場所に書き込めませんでした。このまま遊べますが、"
+               "今回の記録はアプリを閉じると消えてしまいます。\n(" +
+                   directory.string() + ")");
+}
+
+// A file that reads but cannot be written: keep playing on a copy in memory.
+void runOnCopy(sqlite3* readable, const fs::path& directory) {
+    openMemory();
+    if (sqlite3_backup* b = sqlite3_backup_init(state().db, "main", readable, "main")) {
+        sqlite3_backup_step(b, -1);
+        sqlite3_backup_finish(b);
+    }
+    sqlite3_close_v2(readable);
+    setupDB();
+    tellPlayer(kMemoryTitle,
+               "ごめんなさい！記録のファイルに書き込めませんでした。これまでの記録で遊べますが、"
+               "今回の記録はアプリを閉じると消えてしまいます。\n(" +
+                   directory.string() + ")");
+}
+
+void recoverBroken(const fs::path& file, const fs::path& directory) {
+    auto& s = state();
+    auto kept = moveAside(file);
+    sqlite3* db = nullptr;
+    if (!kept || openFile(file, &db) != OpenResult::ok) {
+        if (db) sqlite3_close_v2(db);
+        runInMemory(directory);
+        return;
+    }
+    s.db = db;
+    s.storage = Storage::recovered;
+    s.file = file;
+    s.kept = *kept;
+    setupDB();
+    int copied = salvage(*kept);
+    std::string message = "ごめんなさい！これまでの記録が読めなかったので、新しい記録で始めます。";
+    if (copied > 0) message += "読めたところは引き継ぎました。";
+    message += "\n元のファイルはここに残してあります：\n" + kept->string();
+    tellPlayer(kRecoveredTitle, message);
+}
+
+}  // namespace
+
+void loadFrom(const fs::path& directory) {
+    auto& s = state();
+    if (s.storage != Storage::closed) return;
+    std::error_code ec;
+    fs::create_directories(directory, ec);
+    fs::path file = directory / "app.db";
+    sqlite3* db = nullptr;
+    switch (openFile(file, &db)) {
+        case OpenResult::ok:
+            s.db = db;
+            s.storage = Storage::file;
+            s.file = file;
+            setupDB();
+            return;
+        case OpenResult::readOnly: runOnCopy(db, directory); return;
+        case OpenResult::notADatabase: recoverBroken(file, directory); return;
+        case OpenResult::cannotOpen: runInMemory(directory); return;
+    }
+}
+
+void load() {
+    if (state().storage != Storage::closed) return;
+    if (!eng::hasCurrent()) {
+        eng::logLine("local", "no engine to name the documents directory; keeping data in memory");
+        openMemory();
+        setupDB();
+        return;
+    }
+    loadFrom(eng::current().config().dataDir);
+}
+
+void reset() {
+    auto& s = state();
+    finalizeStatements();
+    if (s.db) sqlite3_close_v2(s.db);
+    s = State{};
+}
+
+void setupDB() {
+    for (const auto& table : kTables) {
+        exec(table.create);
+        for (const auto& m : kMigrations)
+            if (std::string_view(m.table) == table.name && !hasColumn(m.table, m.column)) exec(m.alter);
+    }
+}
+
+int exec(const std::string& sql, const std::vector<json>& params) {
+    return run(sql, params, [](sqlite3_stmt*) { return true; });
+}
+
+std::vector<json> query(const std::string& sql, const std::vector<json>& params) {
+    std::vector<json> rows;
+    run(sql, params, [&](sqlite3_stmt* stmt) {
+        rows.push_back(rowObject(stmt));
+        return true;
+    });
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+std::optional<json> getRow(const std::string& sql, const std::vector<json>& params) {
+    std::optional<json> first;
+    run(sql, params, [&](sqlite3_stmt* stmt) {
+        first = rowObject(stmt);
+        return false;
+    });
+    return first;
+}
+
+ReadTransaction::ReadTransaction() {
+    sqlite3* db = handle();
+    if (db && sqlite3_get_autocommit(db)) began_ = simple(db, "BEGIN") == SQLITE_OK;
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (began_ && state().db) simple(state().db, "COMMIT");
+}
+
+sqlite3* handle() {
+    if (state().storage == Storage::closed) load();
+    return state().db;
+}
+
+Storage storage() { return state().storage; }
+
+fs::path path() { return state().file; }
+
+fs::path keptBrokenFile() { return state().kept; }
+
+}  // namespace app::datasource::local

@@ -1,0 +1,69 @@
+#pragma once
+// The game's one local SQLite database, "app.db" in the documents directory. Opened once, set up
+// with the whole schema, and kept open for the life of the process. Every statement runs in
+// autocommit, so a write is on disk when the call returns. Values always travel as bound
+// parameters; no statement text is ever built from a value.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+struct sqlite3;
+
+namespace app::datasource::local {
+
+/// How the database is being kept for this run.
+enum class Storage {
+    closed,    ///< not loaded yet
+    file,      ///< "app.db" opened or created normally
+    recovered, ///< the old file was unreadable: moved aside, a fresh file is in use
+    memory,    ///< no file could be used: progress lives in memory and is lost at exit
+};
+
+/// Opens "app.db" in the engine's documents directory and sets up the schema; a second call
+/// does nothing. Never fails: an unreadable file is moved aside (kept, never deleted) and
+/// replaced, and when no file can be used the game runs on an in-memory database. Either case
+/// tells the player once with a native alert.
+void load();
+/// As load(), in the given directory (created when missing). For tools and benchmarks.
+void loadFrom(const std::filesystem::path& directory);
+/// Closes the database and forgets it, so the next load opens it afresh (for tests).
+void reset();
+
+/// Creates every table and column of the schema that is not there yet; harmless to repeat.
+void setupDB();
+
+/// Runs one statement with its values bound in order and returns SQLite's result code
+/// (SQLITE_OK or SQLITE_DONE on success). Loads the database first when needed.
+int exec(const std::string& sql, const std::vector<nlohmann::json>& params = {});
+/// Runs one query; every row as an object of column name to value (integers and reals as numbers,
+/// text as strings, NULL as null), the LAST row of the result first. Empty on failure.
+std::vector<nlohmann::json> query(const std::string& sql, const std::vector<nlohmann::json>& params = {});
+/// The first row of the query, or nothing when it has no row or fails.
+std::optional<nlohmann::json> getRow(const std::string& sql, const std::vector<nlohmann::json>& params = {});
+
+/// Groups reads into one read transaction (one lock instead of one per statement). Nests
+/// harmlessly: inside an open transaction it does nothing.
+class ReadTransaction {
+public:
+    ReadTransaction();
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    bool began_ = false;
+};
+
+/// The open connection (loads first when needed).
+sqlite3* handle();
+/// How the data is kept this run.
+Storage storage();
+/// The database file in use; empty when in memory or closed.
+std::filesystem::path path();
+/// Where an unreadable old file was moved to in this run; empty when nothing was moved.
+std::filesystem::path keptBrokenFile();
+
+}  // namespace app::datasource::local

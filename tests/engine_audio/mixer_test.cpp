@@ -1,0 +1,47 @@
+// The mixing path, on SDL's dummy device in real time: plays, seeks into a sound, and finishes.
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "audio_fixture.hpp"
+
+namespace {
+using namespace audio_test;
+
+void waitAndUpdate(eng::Audio& audio, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        audio.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+TEST(AudioMixer, PlaysSeeksAndReportsCompletionFromTheMainThread) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    eng::Audio audio(false, toneDir().string());
+    ASSERT_TRUE(audio.hasMixer());
+    auto tone = audio.loadSound("sound/se/long.wav");
+    std::vector<bool> done;
+    const int ch = audio.play(tone, {2, 1, 0, [&](const eng::AudioCompletion& e) { done.push_back(e.completed); }});
+    ASSERT_EQ(ch, 2);
+    EXPECT_TRUE(audio.isChannelPlaying(2));
+    audio.setVolume(0.5, 2);
+    audio.seekChannel(250, 2);  // the last 50 ms of this pass, then one whole pass
+    waitAndUpdate(audio, 150);
+    EXPECT_TRUE(audio.isChannelActive(2));
+    waitAndUpdate(audio, 600);
+    EXPECT_FALSE(audio.isChannelActive(2));
+    EXPECT_EQ(done, std::vector<bool>{true});
+
+    audio.play(tone, {3, -1});
+    audio.pause(3);
+    waitAndUpdate(audio, 50);
+    EXPECT_TRUE(audio.isChannelPaused(3));
+    audio.resume(3);
+    audio.stop(3);
+    EXPECT_FALSE(audio.isChannelActive(3));
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#pragma once
+// A fresh headless engine per test, with its own asset and data directories, and small PNG
+// fixtures made on the spot.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "eng/backend.hpp"
+#include "eng/display.hpp"
+#include "eng/engine.hpp"
+#include "eng/input.hpp"
+
+namespace enginetest {
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("engine_core_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "assets");
+    }
+    void TearDown() override {
+        engine_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    eng::Engine& start(int w = 320, int h = 480, eng::EngineConfig extra = {}) {
+        extra.headless = true;
+        extra.pixelWidth = w;
+        extra.pixelHeight = h;
+        extra.assetDir = dir_ / "assets";
+        extra.dataDir = dir_ / "data";
+        engine_ = std::make_unique<eng::Engine>(extra, nullptr);
+        return *engine_;
+    }
+
+    /// Writes a w x h PNG under the asset dir, every pixel from colourAt(x, y).
+    template <class F>
+    std::string writePng(const std::string& name, int w, int h, F colourAt) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Rgba c = colourAt(x, y);
+                auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+                p[0] = Uint8(c.r), p[1] = Uint8(c.g), p[2] = Uint8(c.b), p[3] = Uint8(c.a);
+            }
+        IMG_SavePNG(s, (dir_ / "assets" / name).c_str());
+        SDL_FreeSurface(s);
+        return name;
+    }
+
+    /// A mask whose left half is white and right half black.
+    std::shared_ptr<eng::Mask> leftHalfMask(int w, int h) {
+        std::vector<std::uint8_t> grey(static_cast<size_t>(w * h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) grey[static_cast<size_t>(y * w + x)] = x < w / 2 ? 255 : 0;
+        return eng::Mask::fromPixels(w, h, grey);
+    }
+
+    /// Screenshot pixel at (px, py).
+    Rgba pixel(int px, int py) {
+        auto file = dir_ / "shot.png";
+        EXPECT_TRUE(engine_->screenshot(file));
+        SDL_Surface* raw = IMG_Load(file.c_str());
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        auto* p = static_cast<Uint8*>(s->pixels) + py * s->pitch + px * 4;
+        Rgba c{p[0], p[1], p[2], p[3]};
+        SDL_FreeSurface(s);
+        SDL_FreeSurface(raw);
+        return c;
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<eng::Engine> engine_;
+};
+
+inline bool near(const Rgba& a, const Rgba& b, int tolerance = 8) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+}  // namespace enginetest

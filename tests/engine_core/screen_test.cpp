@@ -1,0 +1,130 @@
+// Letterbox, drawing and screenshots.
+#include <sstream>
+
+#include "eng/log.hpp"
+#include "fixture.hpp"
+
+using namespace eng;
+using enginetest::EngineTest;
+using enginetest::near;
+using enginetest::Rgba;
+
+TEST(Letterbox, ScalesUniformlyAndCentresTheContentArea) {
+    struct Case {
+        int w, h;
+        double scale, originX, originY, visibleW, visibleH;
+    };
+    for (Case c : {Case{320, 480, 1, 0, 0, 320, 480}, Case{640, 1136, 2, 0, -44, 320, 568},
+                   Case{1024, 768, 1.6, -160, 0, 640, 480}, Case{640, 960, 2, 0, 0, 320, 480}}) {
+        Screen s = letterbox(c.w, c.h);
+        EXPECT_DOUBLE_EQ(s.scale, c.scale) << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(s.originX, c.originX) << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(s.originY, c.originY) << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(s.visibleWidth(), c.visibleW);
+        EXPECT_DOUBLE_EQ(s.visibleHeight(), c.visibleH);
+        double cx, cy;
+        s.toContent(c.w / 2.0, c.h / 2.0, cx, cy);
+        EXPECT_DOUBLE_EQ(cx, 160);
+        EXPECT_DOUBLE_EQ(cy, 240);
+    }
+}
+
+class Drawing : public EngineTest {};
+
+TEST_F(Drawing, ScreenshotIsAPngOfTheScreenSizeWithDarkMargins) {
+    auto& e = start(200, 150);  // wide: margins left and right of the content area
+    auto bg = newRect(e.root(), 160, 240, 320, 480);
+    bg->setFillColor(1, 0, 0);
+    auto file = dir_ / "screen.png";
+    ASSERT_TRUE(e.screenshot(file));
+    SDL_Surface* s = IMG_Load(file.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 200);
+    EXPECT_EQ(s->h, 150);
+    SDL_FreeSurface(s);
+    EXPECT_TRUE(near(pixel(100, 75), Rgba{255, 0, 0, 255}));
+    Rgba margin = pixel(5, 75);  // scale 0.3125: content spans x 50..150
+    EXPECT_LT(margin.r, 40);
+    EXPECT_FALSE(e.screenshot(dir_ / "no" / "such" / "dir" / "x.png"));
+}
+
+TEST_F(Drawing, ImagesHonourAnchorScaleAndAlpha) {
+    auto& e = start();
+    auto file = writePng("blue.png", 20, 10, [](int, int) { return Rgba{0, 0, 255, 255}; });
+    auto img = newImage(e.root(), file, 100, 100);
+    EXPECT_EQ(img->width(), 20);
+    img->anchorX = img->anchorY = 0;
+    img->xScale = 2;
+    EXPECT_TRUE(near(pixel(135, 105), Rgba{0, 0, 255, 255}));
+    EXPECT_TRUE(near(pixel(145, 105), Rgba{18, 18, 23, 255}, 12)) << "past the scaled width";
+    img->alpha = 0.5;
+    Rgba half = pixel(110, 105);
+    EXPECT_GT(half.b, 120);
+    EXPECT_LT(half.b, 145);
+}
+
+TEST_F(Drawing, MissingImageLogsOneLineNamingItAndDrawsNothing) {
+    auto& e = start();
+    ::testing::internal::CaptureStderr();
+    auto img = newImage(e.root(), "images/none/ghost.png", 160, 240);
+    auto again = newImage(e.root(), "images/none/ghost.png", 10, 10);
+    Rgba c = pixel(160, 240);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(img->loaded());
+    EXPECT_EQ(img->width(), 0);
+    EXPECT_NE(err.find("images/none/ghost.png"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_LT(c.r + c.g + c.b, 90);
+}
+
+TEST_F(Drawing, MaskedObjectsAndGroupsShowOnlyTheirKeptPart) {
+    auto& e = start();
+    auto white = newRect(e.root(), 80, 240, 100, 100);
+    white->setMask(leftHalfMask(100, 100));
+    auto overlay = newGroup(e.root());
+    overlay->x = 240;
+    overlay->y = 240;
+    auto dark = newRect(*overlay, 0, 0, 100, 100);
+    dark->setFillColor(0, 1, 0);
+    overlay->setMask(leftHalfMask(100, 100));
+    EXPECT_TRUE(near(pixel(55, 240), Rgba{255, 255, 255, 255}));
+    EXPECT_LT(pixel(105, 240).r, 40);
+    EXPECT_TRUE(near(pixel(215, 240), Rgba{0, 255, 0, 255}));
+    EXPECT_LT(pixel(265, 240).g, 40);
+
+    // Moving the mask, not the object, moves the cut (the composite is rebuilt).
+    white->mask()->maskX = 50;
+    EXPECT_LT(pixel(55, 240).r, 40);
+    EXPECT_TRUE(near(pixel(105, 240), Rgba{255, 255, 255, 255}));
+}
+
+TEST_F(Drawing, TextsHaveASizeAndWrapIntoLines) {
+    auto& e = start();
+    auto one = newText(e.root(), "たふ", 160, 100, TextStyle{"rounded", 20});
+    auto two = newText(e.root(), "たふ\nたふ", 160, 200, TextStyle{"bold", 20});
+    auto none = newText(e.root(), "", 160, 300);
+    EXPECT_GT(one->width(), 20);
+    EXPECT_GT(two->height(), one->height() * 1.6);
+    EXPECT_EQ(none->width(), 0);
+    one->setColor(1, 0, 0);
+    auto shot = pixel(0, 0);  // draws without trouble, texts included
+    EXPECT_EQ(shot.a, 255);
+}
+
+TEST_F(Drawing, SpritesStepThroughTheirSequenceOnTheEngineClock) {
+    auto& e = start();
+    auto file = writePng("sheet.png", 40, 20, [](int x, int y) { return Rgba{x * 6, y * 12, 0, 255}; });
+    auto sheet = std::make_shared<ImageSheet>(ImageSheet{file, 10, 10, 8});
+    auto sprite = newSprite(e.root(), sheet, {SpriteSequence{"walk", 2, 4, {}, 400, 1}, SpriteSequence{"blink", 1, 1, {8, 1}, 100, 0}});
+    EXPECT_EQ(sprite->frame(), 1);
+    sprite->play();
+    e.runFrames(13);  // clock 200 ms: frame 3 of 4 (100 ms each)
+    EXPECT_EQ(sprite->frame(), 3);
+    e.runFrames(60);  // one loop only: stays on the last frame
+    EXPECT_EQ(sprite->frame(), 4);
+    EXPECT_FALSE(sprite->isPlaying());
+    sprite->setSequence("blink");
+    sprite->setFrame(2);
+    EXPECT_EQ(sprite->frame(), 2);
+    EXPECT_EQ(sprite->sequence(), "blink");
+}

@@ -1,0 +1,218 @@
+#include "eng/net.hpp"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "test_engine.hpp"
+
+namespace {
+
+// What the loopback server saw of the last request.
+struct Seen {
+    std::string method, body, token, contentType;
+};
+
+// An HTTP server on a free loopback port, running on its own thread for the test's lifetime.
+class LoopbackServer {
+public:
+    LoopbackServer() {
+        // One request per connection: stop() would otherwise wait out the client's idle keep-alive.
+        server_.set_keep_alive_max_count(1);
+        server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("X-Test", "yes");
+            res.set_content("hi there", "text/plain");
+        });
+        server_.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard lock(mutex_);
+                seen_ = {req.method, req.body, req.get_header_value("X-Kelto-Request-Hash"),
+                         req.get_header_value("Content-Type")};
+            }
+            res.status = 201;
+            res.set_content("{\"ok\":true}", "application/json");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~LoopbackServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    Seen seen() {
+        std::lock_guard lock(mutex_);
+        return seen_;
+    }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    Seen seen_;
+};
+
+// A socket that listens and never accepts: the kernel completes the handshake, nobody answers.
+class SilentPort {
+public:
+    SilentPort() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(fd_, 8);
+        socklen_t len = sizeof addr;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+    }
+    ~SilentPort() { close(fd_); }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// A loopback port with nothing behind it.
+int closedPort() {
+    SilentPort p;
+    return p.port();
+}
+
+class HttpTest : public testing::Test {
+protected:
+    std::unique_ptr<eng::Engine> engine = test::makeHeadlessEngine();
+    eng::Http& http() { return engine->http(); }
+
+    // Headless frames take no wall time, so frames are driven until the network has answered.
+    void runUntil(const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            engine->runFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(done()) << "no answer within 10 s";
+    }
+
+    std::optional<eng::HttpResponse> fetch(eng::HttpRequest req) {
+        std::optional<eng::HttpResponse> got;
+        http().request(std::move(req), [&](const eng::HttpResponse& r) { got = r; });
+        runUntil([&] { return got.has_value(); });
+        return got;
+    }
+};
+
+}  // namespace
+
+TEST_F(HttpTest, GetAnswersOnALaterFrameWithStatusBodyAndHeaders) {
+    LoopbackServer server;
+    int calls = 0;
+    eng::HttpResponse got;
+    http().request(eng::HttpRequest::get(server.url("/hello")), [&](const eng::HttpResponse& r) {
+        ++calls;
+        got = r;
+    });
+    EXPECT_EQ(calls, 0);  // never from inside request()
+    EXPECT_EQ(http().pending(), 1u);
+    runUntil([&] { return calls > 0; });
+    engine->runFrames(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(http().pending(), 0u);
+    EXPECT_FALSE(got.isError);
+    EXPECT_EQ(got.status, 200);
+    EXPECT_EQ(got.body, "hi there");
+    auto header = std::find(got.headers.begin(), got.headers.end(), std::pair<std::string, std::string>{"X-Test", "yes"});
+    EXPECT_NE(header, got.headers.end());
+}
+
+TEST_F(HttpTest, PostSendsItsBodyAndHeaders) {
+    LoopbackServer server;
+    const std::string body = "{\"req\":{\"test\":1},\"session_id\":\"s\"}";
+    auto got = fetch(eng::HttpRequest::post(
+        server.url("/echo"), body, {{"Content-Type", "application/json"}, {"X-Kelto-Request-Hash", "0123abcd"}}));
+    ASSERT_TRUE(got);
+    EXPECT_FALSE(got->isError);
+    EXPECT_EQ(got->status, 201);
+    EXPECT_EQ(got->body, "{\"ok\":true}");
+    Seen seen = server.seen();
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.body, body);
+    EXPECT_EQ(seen.token, "0123abcd");
+    EXPECT_EQ(seen.contentType, "application/json");
+}
+
+TEST_F(HttpTest, HttpErrorStatusIsAnAnswerNotATransportFailure) {
+    LoopbackServer server;
+    auto got = fetch(eng::HttpRequest::get(server.url("/missing")));
+    ASSERT_TRUE(got);
+    EXPECT_FALSE(got->isError);
+    EXPECT_EQ(got->status, 404);
+}
+
+TEST_F(HttpTest, TransportFailuresCompleteWithStatusZero) {
+    SilentPort silent;
+    struct Case {
+        const char* name;
+        eng::HttpRequest req;
+    };
+    auto refused = eng::HttpRequest::get("http://127.0.0.1:" + std::to_string(closedPort()) + "/");
+    auto timedOut = eng::HttpRequest::get("http://127.0.0.1:" + std::to_string(silent.port()) + "/");
+    timedOut.timeoutMs = 200;
+    auto notWeb = eng::HttpRequest::get("file:///etc/hostname");
+    const Case cases[] = {{"refused", refused}, {"time-out", timedOut}, {"not http", notWeb}};
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        auto got = fetch(tc.req);
+        ASSERT_TRUE(got);
+        EXPECT_TRUE(got->isError);
+        EXPECT_EQ(got->status, 0);
+        EXPECT_FALSE(got->errorMessage.empty());
+        EXPECT_TRUE(got->body.empty());
+    }
+}
+
+TEST_F(HttpTest, CancelledRequestNeverCompletes) {
+    SilentPort silent;
+    LoopbackServer server;
+    int silentCalls = 0, laterCalls = 0;
+    bool firstDone = false;
+    auto waiting = http().request(eng::HttpRequest::get("http://127.0.0.1:" + std::to_string(silent.port()) + "/"),
+                                  [&](const eng::HttpResponse&) { ++silentCalls; });
+    EXPECT_TRUE(http().cancel(waiting));
+    EXPECT_FALSE(http().cancel(waiting));
+    // A completion may cancel another request, whether or not that one has finished already.
+    eng::HttpRequestId second = 0;
+    http().request(eng::HttpRequest::get(server.url("/hello")), [&](const eng::HttpResponse&) {
+        firstDone = true;
+        http().cancel(second);
+    });
+    second = http().request(eng::HttpRequest::get(server.url("/hello")), [&](const eng::HttpResponse&) { ++laterCalls; });
+    runUntil([&] { return firstDone; });
+    engine->runFrames(30);
+    EXPECT_EQ(silentCalls, 0);
+    EXPECT_EQ(laterCalls, 0);
+    EXPECT_EQ(http().pending(), 0u);
+}
+
+TEST_F(HttpTest, CompletionMayStartTheNextRequest) {
+    LoopbackServer server;
+    std::vector<int> statuses;
+    http().request(eng::HttpRequest::get(server.url("/hello")), [&](const eng::HttpResponse& r) {
+        statuses.push_back(r.status);
+        http().request(eng::HttpRequest::get(server.url("/missing")), [&](const eng::HttpResponse& r2) { statuses.push_back(r2.status); });
+    });
+    runUntil([&] { return statuses.size() == 2; });
+    EXPECT_EQ(statuses, (std::vector<int>{200, 404}));
+}

@@ -1,0 +1,182 @@
+#include "design.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/component/block/info.hpp"
+#include "app/component/block/template.hpp"
+
+namespace levelgen {
+namespace info = app::component::block::info;
+namespace tpl = app::component::block::templates;
+
+std::vector<Layout> handTemplates() {
+    return {
+        {{2, 32}, {5, 33}, {11, 6}, {12, 7}, {14, 6}, {26, 3}, {29, 3}},
+        {{2, 24}, {4, 2}, {6, 25}, {11, 25}, {13, 24}, {26, 1}, {31, 1}},
+        {{2, 20}, {5, 21}, {11, 4}, {18, 18}, {19, 4}, {23, 19}},
+        {{2, 26}, {3, 2}, {5, 33}, {13, 29}, {18, 7}, {21, 11}},
+        {{2, 9}, {4, 11}, {5, 10}, {6, 8}, {18, 10}, {19, 8}, {21, 9}, {23, 11}},
+        {{2, 33}, {5, 7}, {7, 16}, {10, 16}, {11, 30}, {21, 13}},
+        {{2, 13}, {4, 13}, {6, 8}, {10, 6}, {19, 12}, {21, 12}, {23, 11}},
+        {{2, 20}, {5, 21}, {11, 11}, {12, 31}, {13, 30}, {14, 10}},
+        {{2, 1}, {3, 12}, {5, 11}, {6, 8}, {14, 11}, {18, 10}, {19, 13}, {23, 11}},
+        {{2, 20}, {5, 21}, {11, 14}, {12, 2}, {14, 15}, {20, 11}, {21, 10}},
+        {{2, 7}, {6, 7}, {18, 7}, {20, 7}, {22, 7}},
+        {{2, 30}, {7, 31}, {11, 1}, {14, 1}, {26, 2}, {28, 2}, {30, 2}},
+        {{2, 7}, {4, 1}, {5, 32}, {12, 27}, {14, 28}, {23, 6}, {27, 2}},
+        {{2, 22}, {5, 22}, {11, 6}, {14, 6}, {18, 23}, {21, 23}},
+    };
+}
+
+std::vector<Level> handLevels() {
+    return {
+        {3, 8, {37, 99, 92}, {1, 2}},           {3, 9, {217, 217, 217}, {1, 2}},
+        {3, 10, {24, 14, 10}, {1, 2}},          {4, 10, {11, 25, 13, 21}, {1, 2}},
+        {4, 11, {12, 106, 16, 83}, {1, 2}},     {4, 12, {24, 19, 22, 0}, {1, 2}},
+        {4, 11, {11, 21, 0, 20}, {1, 3}},       {4, 12, {12, 0, 25, 4}, {1, 3}},
+        {4, 13, {24, 0, 29, 13}, {1, 3}},       {4, 13, {7, 13, 62, 27}, {2, 4}},
+        {5, 14, {5, 17, 0, 0, 19}, {2, 4}},     {5, 16, {62, 0, 0, 40, 0}, {2, 4}},
+        {5, 18, {0, 67, 0, 52, 0}, {2, 4}},     {5, 20, {0, 20, 21, 0, 0}, {2, 4}},
+        {5, 37, {0, 14, 23, 40, 0}, {2, 4}},    {5, 20, {15, 15, 23, 0, 0}, {2, 4}},
+        {5, 20, {0, 7, 7, 0, 0}, {2, 5}},       {5, 24, {29, 0, 30, 0, 0}, {2, 5}},
+    };
+}
+
+namespace {
+
+bool usable(int cell) { return cell >= 1 && cell <= 32 && cell % 8 >= 2; }
+
+// Kind palettes by style; ids of the catalogue.
+const std::vector<int> kEasy = {1, 2, 3, 6, 7, 8, 9, 10, 16};
+const std::vector<int> kBars = {2, 3, 4, 5, 6, 16, 17};
+const std::vector<int> kMixed = {2, 3, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21, 34, 35, 36, 37};
+const std::vector<int> kFiller = {2, 3, 6, 16, 8, 9, 10, 11};
+const std::vector<int> kHeavy = {22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 7, 12, 13};
+
+// The layouts of the first levels are meant to be gentle: big friendly shapes, no stones.
+bool isEarly(int n) { return n == 37 || n == 99 || n == 92 || n == 217 || n == 24 || n == 25 || n == 106 || n == 83; }
+
+struct Grid {
+    bool taken[33] = {};
+    bool fits(int cell, int kind) const {
+        for (int o : info::kind(kind).ids) {
+            const int c = cell + o;
+            if (!usable(c) || taken[c]) return false;
+        }
+        return true;
+    }
+    void place(int cell, int kind) {
+        for (int o : info::kind(kind).ids) taken[cell + o] = true;
+    }
+};
+
+Layout fill(Grid grid, Layout layout, const std::vector<int>& palette, std::mt19937& rng) {
+    std::uniform_int_distribution<size_t> pick(0, palette.size() - 1);
+    for (int cell = 1; cell <= 32; ++cell) {
+        if (!usable(cell) || grid.taken[cell]) continue;
+        int kind = 0;
+        for (int tries = 0; tries < 40 && !kind; ++tries) {
+            const int k = palette[pick(rng)];
+            if (grid.fits(cell, k)) kind = k;
+        }
+        // Where the palette's shapes do not fit, small pieces close the gap; a single cell last.
+        std::vector<int> filler = kFiller;
+        std::shuffle(filler.begin(), filler.end(), rng);
+        for (size_t i = 0; i < filler.size() && !kind; ++i)
+            if (grid.fits(cell, filler[i])) kind = filler[i];
+        if (!kind) kind = 1;
+        grid.place(cell, kind);
+        layout.push_back({cell, kind});
+    }
+    std::sort(layout.begin(), layout.end(), [](const Anchor& a, const Anchor& b) { return a.cell < b.cell; });
+    return layout;
+}
+
+}  // namespace
+
+Layout designTemplate(int n, std::mt19937& rng) {
+    Grid grid;
+    Layout layout;
+    if (n == 37) {
+        // The tutorial's first tap: a square under the hole over cells 4, 5, 12 and 13.
+        grid.place(4, 7);
+        layout.push_back({4, 7});
+        return fill(grid, layout, kEasy, rng);
+    }
+    if (isEarly(n)) return fill(grid, layout, kEasy, rng);
+
+    switch (n % 6) {
+        case 0: return fill(grid, layout, kBars, rng);
+        case 1: return fill(grid, layout, kMixed, rng);
+        case 2: {  // a hole in the upper half that the stack above settles into
+            const int c = 3 + static_cast<int>(rng() % 4);
+            for (int cell : {c, c + 1, c + 8, c + 9}) grid.taken[cell] = true;
+            return fill(grid, layout, kMixed, rng);
+        }
+        case 3: {  // a switch that drops a stone when knocked away
+            const int c = 10 + static_cast<int>(rng() % 6);
+            grid.place(c, 46);
+            layout.push_back({c, 46});
+            return fill(grid, layout, kMixed, rng);
+        }
+        case 4: {  // an untappable stone to work around
+            const int c = 18 + static_cast<int>(rng() % 5);
+            grid.place(c, 47);
+            layout.push_back({c, 47});
+            return fill(grid, layout, kHeavy, rng);
+        }
+        default: return fill(grid, layout, kHeavy, rng);
+    }
+}
+
+std::string validate(const Layout& layout) {
+    tpl::Template t;
+    t.fill(tpl::NG_ID);
+    for (const Anchor& a : layout) t[static_cast<size_t>(a.cell)] = a.kind;
+    return tpl::check(t);
+}
+
+double difficulty(const Layout& layout) {
+    double score = 0;
+    int covered = 0;
+    for (const Anchor& a : layout) {
+        const auto& k = info::kind(a.kind);
+        const int cells = static_cast<int>(k.ids.size());
+        covered += cells;
+        if (k.isStone) score += 6;
+        if (k.isSwitch) score += 3;
+        score += cells >= 5 ? 2.0 : cells >= 4 ? 1.0 : 0.3;
+    }
+    score += (24 - covered) * 0.5;  // holes make the hero drop unexpectedly
+    return score;
+}
+
+Level designLevel(int n, const std::vector<int>& byDifficulty, std::mt19937& rng) {
+    const double t = (n - 19) / 181.0;  // 0 at level 19, 1 at level 200
+    const bool breather = n % 10 == 0;
+    const bool summit = n % 25 == 0;
+    Level lv;
+    lv.setCount = 5 + static_cast<int>(std::floor(t * 7.0 + 1e-9));
+    if (breather) lv.setCount = std::max(4, lv.setCount - 1);
+    if (summit) lv.setCount += 1;
+    // Kinds widen to the whole catalogue by level 120; beyond 37 the heavy five-cell kind repeats.
+    int kinds = t < 0.55 ? 20 + static_cast<int>(std::round(t / 0.55 * 17)) : 37 + static_cast<int>(std::round((t - 0.55) / 0.45 * 8));
+    if (breather) kinds = std::max(12, kinds - 8);
+    lv.blockKinds = std::min(kinds, 45);
+    // Templates from a window of the difficulty ranking that slides with the level.
+    const int count = static_cast<int>(byDifficulty.size());
+    const int centre = static_cast<int>(t * (count - 1));
+    const int half = std::max(12, count / 6);
+    const int lo = std::clamp(centre - half, 0, count - 1), hi = std::clamp(centre + half, 0, count - 1);
+    std::uniform_int_distribution<int> window(lo, hi);
+    std::uniform_real_distribution<double> coin(0, 1);
+    const double templateShare = breather ? 0.7 : 0.45;
+    for (int s = 0; s < lv.setCount; ++s)
+        lv.templateList.push_back(coin(rng) < templateShare ? byDifficulty[static_cast<size_t>(window(rng))] : 0);
+    const int first = lv.setCount >= 8 ? 3 : 2;
+    lv.starList = {first, std::min(lv.setCount, first + 2 + lv.setCount / 5)};
+    return lv;
+}
+
+}  // namespace levelgen

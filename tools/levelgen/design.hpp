@@ -1,0 +1,34 @@
+#pragma once
+// The rules by which our levels and block templates are designed.
+#include <random>
+#include <string>
+#include <vector>
+
+namespace levelgen {
+
+struct Anchor {
+    int cell, kind;
+};
+using Layout = std::vector<Anchor>;
+
+struct Level {
+    int setCount, blockKinds;
+    std::vector<int> templateList, starList;
+};
+
+/// The fourteen hand-made templates that open the list.
+std::vector<Layout> handTemplates();
+/// The levels 1..18 as they were first set.
+std::vector<Level> handLevels();
+
+/// Designs template number n (15 and up) with the given source of randomness.
+Layout designTemplate(int n, std::mt19937& rng);
+/// Designs level n (19 and up); `difficulty` ranks templates 1..count from easiest.
+Level designLevel(int n, const std::vector<int>& templatesByDifficulty, std::mt19937& rng);
+
+/// Validates a layout against the grid rules; an empty text means valid.
+std::string validate(const Layout& layout);
+/// A rough difficulty score of a layout (heavy kinds, stones, holes).
+double difficulty(const Layout& layout);
+
+}  // namespace levelgen
