@@ -62,19 +62,7 @@ eng::EngineConfig configFrom(const app::Options& o) {
     return c;
 }
 
-// Until the game's start-up is linked in, the binary still opens and shows a title card.
-void placeholderStart(eng::Engine& engine) {
-    auto& root = engine.root();
-    auto bg = eng::newRect(root, 160, 240, 852, 1136);
-    bg->setFillColor(0.98, 0.93, 0.80);
-    auto title = eng::newText(root, "みぽみぽたふたふ", 160, 240, eng::TextStyle{"rounded", 28, {0.35, 0.22, 0.12, 1}});
-}
-
 }  // namespace
-
-namespace game {
-void start(eng::Engine& engine, const LaunchOptions& options) __attribute__((weak));
-}
 
 int main(int argc, char** argv) {
     auto parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -94,10 +82,7 @@ int main(int argc, char** argv) {
         if (!out.empty() && !writable(out)) return refuse("cannot write " + out.string());
 
     eng::Engine engine(configFrom(o), nullptr);
-    if (game::start)
-        game::start(engine, game::LaunchOptions{o.settings});
-    else
-        placeholderStart(engine);
+    game::start(engine, game::LaunchOptions{o.settings});
     if (o.headless && o.frames > 0)
         engine.runFrames(static_cast<int>(o.frames));
     else

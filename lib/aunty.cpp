@@ -13,15 +13,7 @@ void reportNonFunction() { eng::logLine("aunty", "Aunty error: Non-function hand
 
 AuntyPtr Aunty::create() { return create(Record{}); }
 
-AuntyPtr Aunty::create(Record record) { return AuntyPtr(new Aunty(nullptr, std::move(record))); }
-
-AuntyPtr Aunty::create(eng::TimerService& timers) { return create(timers, Record{}); }
-
-AuntyPtr Aunty::create(eng::TimerService& timers, Record record) {
-    return AuntyPtr(new Aunty(&timers, std::move(record)));
-}
-
-eng::TimerService& Aunty::timers() { return timers_ ? *timers_ : eng::current().timers(); }
+AuntyPtr Aunty::create(Record record) { return AuntyPtr(new Aunty(std::move(record))); }
 
 Aunty& Aunty::add(Job job) {
     if (!job) {
@@ -42,10 +34,12 @@ Aunty& Aunty::clear() {
 void Aunty::start(double intervalMs) {
     stop();
     const double every = intervalMs >= 0 ? intervalMs : record_.interval;
+    eng::TimerService& service = eng::current().timers();
+    startedOn_ = &service;
     // The timer holds the queue weakly and ends itself once the queue is gone.
-    record_.timerId = timers().performWithDelay(
+    record_.timerId = service.performWithDelay(
         every,
-        [weak = weak_from_this(), &service = timers()](const eng::TimerEvent& e) {
+        [weak = weak_from_this(), &service](const eng::TimerEvent& e) {
             if (auto self = weak.lock()) {
                 self->poll();
             } else {
@@ -57,8 +51,10 @@ void Aunty::start(double intervalMs) {
 
 void Aunty::stop() {
     if (record_.timerId == eng::noTimer) return;
-    timers().cancel(record_.timerId);
+    // A queue that outlived its engine must not cancel a stranger's timer of the same id.
+    if (eng::hasCurrent() && &eng::current().timers() == startedOn_) eng::current().timers().cancel(record_.timerId);
     record_.timerId = eng::noTimer;
+    startedOn_ = nullptr;
 }
 
 Aunty& Aunty::setHandlerCallback(HandlerCallback fn) {

@@ -31,12 +31,10 @@ public:
         bool idle = true;     ///< no job ran since the queue was last found empty
     };
 
-    /// A stopped, empty queue polled by the engine's timers (eng::current()).
+    /// A stopped, empty queue; it polls with the current engine's timers once started.
     static AuntyPtr create();
+    /// A queue whose state is the given record, unchanged.
     static AuntyPtr create(Record record);
-    /// The same, polled by the given timer service (which must outlive the queue's timer).
-    static AuntyPtr create(eng::TimerService& timers);
-    static AuntyPtr create(eng::TimerService& timers, Record record);
 
     /// Queues the job after all waiting ones. An empty job logs and changes nothing.
     Aunty& add(Job job);
@@ -55,13 +53,12 @@ public:
     bool isRunning() const { return record_.timerId != eng::noTimer; }
 
 private:
-    Aunty(eng::TimerService* timers, Record record) : timers_(timers), record_(std::move(record)) {}
-    eng::TimerService& timers();
+    explicit Aunty(Record record) : record_(std::move(record)) {}
     void poll();
     void runJob(Job job);
 
-    eng::TimerService* timers_;  // null: the current engine's
     Record record_;
+    eng::TimerService* startedOn_ = nullptr;  // whose timer record_.timerId names
 };
 
 }  // namespace aunty

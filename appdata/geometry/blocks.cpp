@@ -59,7 +59,7 @@ Polygon chamferedRect(double halfW, double halfH, double cut) {
 
 // A pebble: an irregular convex octagon well inside its cell.
 Polygon pebble() {
-    return {{-22, -32}, {14, -33}, {31, -17}, {33, 12}, {20, 31}, {-12, 33}, {-31, 18}, {-33, -12}};
+    return {{-24, -35}, {22, -35}, {35, -21}, {35, 18}, {25, 35}, {-16, 35}, {-34.5, 23}, {-35, -12}};
 }
 
 void shapeSpecial(BlockOutline& out) {

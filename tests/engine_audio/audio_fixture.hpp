@@ -10,8 +10,8 @@
 #include <string>
 
 #include "eng/audio.hpp"
-#include "eng/backend.hpp"
 #include "eng/engine.hpp"
+#include "support/headless.hpp"
 
 namespace audio_test {
 
@@ -27,22 +27,22 @@ inline void writeTone(const std::filesystem::path& file, int ms) {
     for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.05))));
 }
 
-inline std::filesystem::path toneDir() {
-    auto dir = std::filesystem::temp_directory_path() / "mipotafu-tests" / "engine_audio";
+/// Writes the test sounds under dir: sound/se/short.wav (100 ms), long.wav (300 ms), broken.mp3.
+inline void writeTones(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir / "sound" / "se");
     writeTone(dir / "sound" / "se" / "short.wav", 100);
     writeTone(dir / "sound" / "se" / "long.wav", 300);
     std::ofstream(dir / "sound" / "se" / "broken.mp3") << "not a sound at all";
-    return dir;
 }
 
 class AudioTest : public ::testing::Test {
 protected:
-    AudioTest() {
-        eng::EngineConfig config;
-        config.assetDir = toneDir();
-        config.dataDir = config.assetDir / "data";
-        engine = std::make_unique<eng::Engine>(std::move(config), eng::makeHeadlessBackend());
+    AudioTest()
+        : harness([](eng::EngineConfig& config) {
+              config.assetDir = config.dataDir / "assets";
+              writeTones(config.assetDir);
+          }),
+          engine(&harness.engine()) {
         shortTone = audio().loadSound("sound/se/short.wav");
         longTone = audio().loadSound("sound/se/long.wav");
     }
@@ -50,7 +50,8 @@ protected:
     /// Frames of 1000/60 ms until at least ms have passed.
     void runMs(double ms) { engine->runFrames(static_cast<int>(std::ceil(ms * 60 / 1000))); }
 
-    std::unique_ptr<eng::Engine> engine;
+    testsupport::Headless harness;
+    eng::Engine* engine;
     eng::SoundPtr shortTone, longTone;
 };
 

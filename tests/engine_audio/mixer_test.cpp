@@ -1,5 +1,6 @@
 // The mixing path, on SDL's dummy device in real time: plays, seeks into a sound, and finishes.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -20,7 +21,9 @@ void waitAndUpdate(eng::Audio& audio, int ms) {
 
 TEST(AudioMixer, PlaysSeeksAndReportsCompletionFromTheMainThread) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    eng::Audio audio(false, toneDir().string());
+    const auto dir = std::filesystem::temp_directory_path() / ("mipotafu-test-mixer-" + std::to_string(::getpid()));
+    writeTones(dir);
+    eng::Audio audio(false, dir.string());
     ASSERT_TRUE(audio.hasMixer());
     auto tone = audio.loadSound("sound/se/long.wav");
     std::vector<bool> done;
@@ -42,6 +45,7 @@ TEST(AudioMixer, PlaysSeeksAndReportsCompletionFromTheMainThread) {
     audio.resume(3);
     audio.stop(3);
     EXPECT_FALSE(audio.isChannelActive(3));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

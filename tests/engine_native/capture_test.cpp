@@ -7,7 +7,7 @@
 #include "eng/display.hpp"
 #include "eng/engine.hpp"
 #include "eng/native.hpp"
-#include "test_engine.hpp"
+#include "support/headless.hpp"
 
 namespace fs = std::filesystem;
 
@@ -43,10 +43,11 @@ void expectNear(Pixel got, Pixel want) {
 }  // namespace
 
 TEST(Capture, SavedGroupIsItsBoundsAtScreenResolution) {
-    eng::EngineConfig config;
-    config.pixelWidth = 640;  // two pixels per content unit
-    config.pixelHeight = 960;
-    auto engine = test::makeHeadlessEngine(config);
+    testsupport::Headless headless([](eng::EngineConfig& c) {
+        c.pixelWidth = 640;  // two pixels per content unit
+        c.pixelHeight = 960;
+    });
+    eng::Engine* engine = &headless.engine();
     // A group that is in no tree: 100 x 50 units, left half red, right half blue.
     auto group = std::make_shared<eng::Group>();
     eng::newRect(*group, 25, 25, 50, 50)->setFillColor(1, 0, 0);
@@ -62,7 +63,8 @@ TEST(Capture, SavedGroupIsItsBoundsAtScreenResolution) {
 }
 
 TEST(Capture, RectOfTheScreenShowsWhatLiesThere) {
-    auto engine = test::makeHeadlessEngine();
+    testsupport::Headless headless;
+    eng::Engine* engine = &headless.engine();
     eng::newRect(engine->root(), 160, 240, 320, 480)->setFillColor(0, 1, 0);
     eng::newRect(engine->root(), 160, 280, 320, 80)->setFillColor(1, 1, 0);  // y 240..320
     auto file = engine->config().dataDir / "capture.jpg";
@@ -76,7 +78,8 @@ TEST(Capture, RectOfTheScreenShowsWhatLiesThere) {
 }
 
 TEST(Capture, NothingToDrawIsAFailureNotAFile) {
-    auto engine = test::makeHeadlessEngine();
+    testsupport::Headless headless;
+    eng::Engine* engine = &headless.engine();
     eng::Group empty;
     auto file = engine->config().dataDir / "empty.jpg";
     EXPECT_FALSE(engine->native().saveGroup(empty, file, 90));

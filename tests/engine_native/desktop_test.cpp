@@ -12,18 +12,13 @@
 #include "eng/input.hpp"
 #include "eng/native.hpp"
 #include "eng/trace.hpp"
-#include "test_engine.hpp"
+#include "support/headless.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-eng::EngineConfig desktopConfig(const fs::path& dataDir) {
-    eng::EngineConfig config;
-    config.headless = false;
-    config.dataDir = dataDir;
-    return config;
-}
+void desktop(eng::EngineConfig& config) { config.headless = false; }
 
 // The buttons of the dialog on screen, in order: the rectangles that listen for taps.
 std::vector<eng::DisplayObject*> dialogButtons(eng::Group& group) {
@@ -53,44 +48,45 @@ void pressKey(eng::Engine& engine, const std::string& key) {
 
 class DesktopTest : public testing::Test {
 protected:
-    fs::path dir = test::freshDataDir();
-    std::unique_ptr<eng::Engine> engine = test::makeHeadlessEngine(desktopConfig(dir));
-    eng::Native& native() { return engine->native(); }
+    testsupport::Headless headless{desktop};
+    eng::Engine& engine() { return headless.engine(); }
+    eng::Native& native() { return engine().native(); }
+    const fs::path& dir = headless.dataDir();
 };
 
 }  // namespace
 
 TEST_F(DesktopTest, DialogIsAnsweredByKeysAndClicksAndBlocksTheGameBeneath) {
     int gameTouches = 0, gameKeys = 0;
-    auto under = eng::newRect(engine->root(), 160, 240, 320, 480);
+    auto under = eng::newRect(engine().root(), 160, 240, 320, 480);
     under->addTouchListener([&](const eng::TouchEvent&) { return ++gameTouches, true; });
-    engine->input().addKeyListener([&](const eng::KeyEvent&) { return ++gameKeys, true; });
+    engine().input().addKeyListener([&](const eng::KeyEvent&) { return ++gameKeys, true; });
 
     std::vector<int> answers;
     auto answer = [&](int i) { answers.push_back(i); };
     native().showAlert("ゲームの終了", "アプリを終了しますか？", {"はい", "いいえ"}, answer);
     native().showAlert("second", "", {"A", "B", "C"}, answer);
     native().showAlert("third", "", {"OK", "Cancel"}, answer);
-    EXPECT_EQ(engine->systemLayer().numChildren(), 1);  // one dialog at a time
+    EXPECT_EQ(engine().systemLayer().numChildren(), 1);  // one dialog at a time
 
-    pressKey(*engine, "back");  // Escape: the last button
-    tapAt(*engine, 5, 5);       // on the dimmed blocker: swallowed
+    pressKey(engine(), "back");  // Escape: the last button
+    tapAt(engine(), 5, 5);       // on the dimmed blocker: swallowed
     EXPECT_EQ(answers, (std::vector<int>{2}));
     EXPECT_EQ(gameTouches, 0);
     EXPECT_EQ(gameKeys, 0);
 
-    auto buttons = dialogButtons(engine->systemLayer());
+    auto buttons = dialogButtons(engine().systemLayer());
     ASSERT_EQ(buttons.size(), 3u);
     auto b = buttons[1]->worldBounds();
-    tapAt(*engine, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    tapAt(engine(), (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
     EXPECT_EQ(answers, (std::vector<int>{2, 2}));
 
-    pressKey(*engine, "enter");
+    pressKey(engine(), "enter");
     EXPECT_EQ(answers, (std::vector<int>{2, 2, 1}));
-    EXPECT_EQ(engine->systemLayer().numChildren(), 0);
-    EXPECT_EQ(engine->trace().linesOf("alert-choice").size(), 3u);
+    EXPECT_EQ(engine().systemLayer().numChildren(), 0);
+    EXPECT_EQ(engine().trace().linesOf("alert-choice").size(), 3u);
 
-    pressKey(*engine, "back");  // with no dialog the game hears keys again
+    pressKey(engine(), "back");  // with no dialog the game hears keys again
     EXPECT_EQ(gameKeys, 2);
 }
 
@@ -100,12 +96,11 @@ TEST_F(DesktopTest, NotificationsOutliveTheRunAndDueOnesAreDelivered) {
     auto cancelled = native().scheduleNotification({farAway + 1, "cancelled", 0, "", {}});
     native().scheduleNotification({1, "long overdue", 0, "", {}});
     native().cancelNotification(cancelled);
-    engine->runFrames(1);
+    engine().runFrames(1);
     ASSERT_EQ(native().scheduledNotifications().size(), 1u);
-    EXPECT_EQ(engine->trace().linesOf("notification-fired").size(), 1u);
+    EXPECT_EQ(engine().trace().linesOf("notification-fired").size(), 1u);
 
-    engine.reset();
-    engine = test::makeHeadlessEngine(desktopConfig(dir));
+    headless.relaunch();
     const auto& pending = native().scheduledNotifications();
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_EQ(pending[0].id, kept);
@@ -115,10 +110,10 @@ TEST_F(DesktopTest, NotificationsOutliveTheRunAndDueOnesAreDelivered) {
 }
 
 TEST(DesktopFiles, UnreadableNotificationFileIsSetAsideNotLost) {
-    auto dir = test::freshDataDir();
+    testsupport::Headless headless{desktop};
+    const auto& dir = headless.dataDir();
     std::ofstream(dir / "notifications.json") << "{ not json";
-    auto engine = test::makeHeadlessEngine(desktopConfig(dir));
-    EXPECT_TRUE(engine->native().scheduledNotifications().empty());
+    EXPECT_TRUE(headless.relaunch().native().scheduledNotifications().empty());
     EXPECT_TRUE(fs::exists(dir / "notifications.json.bad"));
 }
 
@@ -158,7 +153,7 @@ TEST_F(DesktopTest, RewardedVideoFailsAtOnceForWantOfANetwork) {
     std::vector<nlohmann::json> heard;
     native().initAds([&](const nlohmann::json& e) { heard.push_back(e); });
     native().showRewardedVideo();
-    engine->runFrames(1);
+    engine().runFrames(1);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0]["phase"], "failed");
 }

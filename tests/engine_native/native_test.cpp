@@ -7,15 +7,16 @@
 
 #include "eng/engine.hpp"
 #include "eng/trace.hpp"
-#include "test_engine.hpp"
+#include "support/headless.hpp"
 
 namespace {
 
 class NativeTest : public testing::Test {
 protected:
-    std::unique_ptr<eng::Engine> engine = test::makeHeadlessEngine();
-    eng::Native& native() { return engine->native(); }
-    std::vector<nlohmann::json> trace(const std::string& kind) { return engine->trace().linesOf(kind); }
+    testsupport::Headless headless;
+    eng::Engine& engine() { return headless.engine(); }
+    eng::Native& native() { return engine().native(); }
+    std::vector<nlohmann::json> trace(const std::string& kind) { return engine().trace().linesOf(kind); }
 };
 
 }  // namespace
@@ -81,10 +82,8 @@ TEST(NativeDevice, FactsFollowTheConfiguredDevice) {
         {"android", "android", false}, {"ios", "ios", false}, {"desktop", "desktop", true}, {"toaster", "desktop", true}};
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.device);
-        eng::EngineConfig config;
-        config.device = tc.device;
-        auto engine = test::makeHeadlessEngine(config);
-        auto& n = engine->native();
+        testsupport::Headless headless([&](eng::EngineConfig& c) { c.device = tc.device; });
+        auto& n = headless.engine().native();
         EXPECT_EQ(n.platform(), tc.platform);
         EXPECT_EQ(n.isAndroid(), std::string(tc.platform) == "android");
         EXPECT_EQ(n.isIOS(), std::string(tc.platform) == "ios");
@@ -97,7 +96,7 @@ TEST_F(NativeTest, FakeAdNetworkAnswersWhenTheTestSays) {
     std::vector<nlohmann::json> heard;
     native().initAds([&](const nlohmann::json& e) { heard.push_back(e); });
     native().showRewardedVideo();
-    engine->runFrames(10);
+    engine().runFrames(10);
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(native().pendingVideos(), 1);
     ASSERT_EQ(trace("ad-show").size(), 1u);
@@ -133,9 +132,9 @@ TEST_F(NativeTest, RecordsLinksAnalyticsShareAndExit) {
     ASSERT_EQ(native().shares().size(), 1u);
     EXPECT_EQ(trace("share")[0]["url"], "https://store.example/app");
 
-    EXPECT_FALSE(engine->quitRequested());
+    EXPECT_FALSE(engine().quitRequested());
     native().requestExit();
-    EXPECT_TRUE(engine->quitRequested());
+    EXPECT_TRUE(engine().quitRequested());
 }
 
 TEST_F(NativeTest, NotificationsAreListedUntilCancelled) {

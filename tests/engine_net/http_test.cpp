@@ -13,7 +13,7 @@
 #include <optional>
 #include <thread>
 
-#include "test_engine.hpp"
+#include "support/headless.hpp"
 
 namespace {
 
@@ -93,14 +93,14 @@ int closedPort() {
 
 class HttpTest : public testing::Test {
 protected:
-    std::unique_ptr<eng::Engine> engine = test::makeHeadlessEngine();
-    eng::Http& http() { return engine->http(); }
+    testsupport::Headless headless;
+    eng::Http& http() { return headless.engine().http(); }
 
     // Headless frames take no wall time, so frames are driven until the network has answered.
     void runUntil(const std::function<bool()>& done) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!done() && std::chrono::steady_clock::now() < deadline) {
-            engine->runFrames(1);
+            headless.engine().runFrames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_TRUE(done()) << "no answer within 10 s";
@@ -127,7 +127,7 @@ TEST_F(HttpTest, GetAnswersOnALaterFrameWithStatusBodyAndHeaders) {
     EXPECT_EQ(calls, 0);  // never from inside request()
     EXPECT_EQ(http().pending(), 1u);
     runUntil([&] { return calls > 0; });
-    engine->runFrames(3);
+    headless.engine().runFrames(3);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(http().pending(), 0u);
     EXPECT_FALSE(got.isError);
@@ -200,7 +200,7 @@ TEST_F(HttpTest, CancelledRequestNeverCompletes) {
     });
     second = http().request(eng::HttpRequest::get(server.url("/hello")), [&](const eng::HttpResponse&) { ++laterCalls; });
     runUntil([&] { return firstDone; });
-    engine->runFrames(30);
+    headless.engine().runFrames(30);
     EXPECT_EQ(silentCalls, 0);
     EXPECT_EQ(laterCalls, 0);
     EXPECT_EQ(http().pending(), 0u);

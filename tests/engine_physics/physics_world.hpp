@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
-#include "eng/backend.hpp"
 #include "eng/display.hpp"
 #include "eng/engine.hpp"
 #include "eng/physics.hpp"
+#include "support/headless.hpp"
 
 namespace physics_test {
 
@@ -23,13 +22,7 @@ inline eng::FixtureDef boxFixture(double w, double h, eng::Filter filter = {}) {
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    PhysicsTest() {
-        eng::EngineConfig config;
-        config.dataDir = std::filesystem::temp_directory_path() / "mipotafu-tests" / "engine_physics";
-        std::filesystem::create_directories(config.dataDir);
-        engine = std::make_unique<eng::Engine>(std::move(config), eng::makeHeadlessBackend());
-        layer = eng::newGroup(engine->root());
-    }
+    PhysicsTest() : engine(&harness.engine()), layer(eng::newGroup(engine->root())) {}
 
     eng::Physics& physics() { return engine->physics(); }
 
@@ -45,7 +38,8 @@ protected:
         return box(*layer, x, y, w, h, type, filter);
     }
 
-    std::unique_ptr<eng::Engine> engine;
+    testsupport::Headless harness;
+    eng::Engine* engine;
     std::shared_ptr<eng::Group> layer;
 };
 

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "eng/display.hpp"
+#include "eng/input.hpp"
 #include "eng/object.hpp"
 #include "eng/scene.hpp"
 #include "eng/trace.hpp"
-#include "frame_clock.hpp"
+#include "headless.hpp"
 
 namespace {
 
@@ -36,27 +38,25 @@ private:
     std::vector<std::string>& log_;
 };
 
-class SceneTest : public ::testing::Test {
-protected:
-    engine_time::FrameClock clock;
-    eng::Trace trace{[this] { return clock.frame; }};
-    eng::GroupPtr layer = std::make_shared<eng::Group>();
-    std::vector<std::string> log;  // outlives the manager: its destructor calls destroy
+/// The log outlives the engine, whose scene manager calls destroy as it goes.
+struct SceneLog {
+    std::vector<std::string> log;
     std::map<std::string, int> made;
-    SceneManager scenes{layer, clock.source(), &trace};
+};
+
+class SceneTest : public SceneLog, public engine_time::HeadlessTest {
+protected:
+    SceneManager& scenes = engine.scenes();
+    eng::Trace& trace = engine.trace();
+    eng::Group* layer = &engine.scenesLayer();
 
     void SetUp() override {
+        HeadlessTest::SetUp();
         for (std::string name : {"top", "stage"}) {
             scenes.registerScene(name, [this, name] {
                 ++made[name];
                 return std::make_unique<LoggingScene>(name, log);
             });
-        }
-    }
-    void runFrames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock.tick();
-            scenes.update();
         }
     }
     LoggingScene& scene(const std::string& name) { return static_cast<LoggingScene&>(*scenes.getScene(name)); }
@@ -78,12 +78,12 @@ TEST_F(SceneTest, FirstEntryCreatesShowsAndTraces) {
     EXPECT_EQ(scenes.getSceneName("current"), "top");
     EXPECT_TRUE(view("top").isVisible);
     EXPECT_EQ(view("top").alpha, 1);
-    EXPECT_EQ(view("top").parent(), layer.get());
+    EXPECT_EQ(view("top").parent(), layer);
     auto lines = trace.linesOf("scene");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["name"], "top");
     EXPECT_EQ(lines[0]["params"], json::parse(p));
-    EXPECT_EQ(lines[0]["frame"], 1);
+    EXPECT_EQ(lines[0]["frame"], engine.frame());
 }
 
 TEST_F(SceneTest, PhasesOfAChangeInOrderAndCreateOnlyOnce) {
@@ -212,6 +212,30 @@ TEST_F(SceneTest, RemovalAskedFromACallbackWaitsUntilTheCallbackReturns) {
     EXPECT_EQ(log, (std::vector<std::string>{"top hide will", "top hide did", "top show will {}",
                                              "top show did {}", "top destroy"}));
     EXPECT_EQ(scenes.getScene("top"), nullptr);
+}
+
+TEST_F(SceneTest, TapsDuringAChangeDoNotReachTheScenes) {
+    enter("top");
+    EXPECT_EQ(engine.root().child(0).get(), layer);  // panels inserted into root lie above scenes
+    int taps = 0;
+    auto button = eng::newRect(view("top"), 160, 240, 100, 100);
+    button->addTapListener([&](const eng::TapEvent&) { return ++taps, true; });
+    auto tap = [this] {
+        engine.input().injectTouch(eng::TouchPhase::began, 0, 160, 240);
+        engine.input().injectTouch(eng::TouchPhase::ended, 0, 160, 240);
+        runFrames(1);
+    };
+    tap();
+    EXPECT_EQ(taps, 1);
+    scenes.gotoScene("stage", {"fade", 400, {}});
+    runFrames(1);
+    tap();  // the button is still on screen, fading out: a second start must not get through
+    EXPECT_EQ(taps, 1);
+    runFrames(30);
+    scenes.gotoScene("top");
+    runFrames(1);
+    tap();
+    EXPECT_EQ(taps, 2);
 }
 
 TEST_F(SceneTest, UnknownSceneIsIgnored) {

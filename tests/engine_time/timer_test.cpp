@@ -5,7 +5,7 @@
 
 #include "eng/object.hpp"
 #include "eng/timer.hpp"
-#include "frame_clock.hpp"
+#include "headless.hpp"
 
 namespace {
 
@@ -13,17 +13,10 @@ using eng::TimerEvent;
 using eng::TimerId;
 using eng::TimerService;
 
-class TimerTest : public ::testing::Test {
+class TimerTest : public engine_time::HeadlessTest {
 protected:
-    engine_time::FrameClock clock;
-    TimerService timers{clock.source()};
-
-    void runFrames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock.tick();
-            timers.update(clock.now);
-        }
-    }
+    TimerService& timers = engine.timers();
+    long long frame() const { return engine.frame(); }
 };
 
 struct FrameRuleCase {
@@ -46,15 +39,12 @@ TEST_F(TimerTest, FiresAtMostOncePerFrameAndReArmsFromTheFiringTime) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TimerService fresh{clock.source()};
         std::vector<long long> frames;
-        const long long startFrame = clock.frame;
-        fresh.performWithDelay(c.ms, [&](const TimerEvent&) { frames.push_back(clock.frame - startFrame); },
-                               c.iterations);
-        for (int i = 0; i < c.frames; ++i) {
-            clock.tick();
-            fresh.update(clock.now);
-        }
+        const long long startFrame = frame();
+        timers.performWithDelay(c.ms, [&](const TimerEvent&) { frames.push_back(frame() - startFrame); },
+                                c.iterations);
+        runFrames(c.frames);
+        timers.cancelAll();
         EXPECT_EQ(frames, c.expected);
     }
 }
@@ -76,8 +66,9 @@ TEST_F(TimerTest, EventCarriesCountAndIdAndFinishedTimerIsInactive) {
 
 TEST_F(TimerTest, TimerMadeDuringFiringWaitsForTheNextFrame) {
     std::vector<long long> innerFrames;
+    const long long start = frame();
     timers.performWithDelay(0, [&](const TimerEvent&) {
-        timers.performWithDelay(0, [&](const TimerEvent&) { innerFrames.push_back(clock.frame); });
+        timers.performWithDelay(0, [&](const TimerEvent&) { innerFrames.push_back(frame() - start); });
     });
     runFrames(1);
     EXPECT_TRUE(innerFrames.empty());
@@ -87,7 +78,8 @@ TEST_F(TimerTest, TimerMadeDuringFiringWaitsForTheNextFrame) {
 
 TEST_F(TimerTest, PauseKeepsTheRemainingTime) {
     long long firedAt = 0;
-    TimerId id = timers.performWithDelay(100, [&](const TimerEvent&) { firedAt = clock.frame; });
+    const long long start = frame();
+    TimerId id = timers.performWithDelay(100, [&](const TimerEvent&) { firedAt = frame() - start; });
     runFrames(3);  // 50 ms gone, 50 left
     EXPECT_TRUE(timers.pause(id));
     EXPECT_FALSE(timers.pause(id));

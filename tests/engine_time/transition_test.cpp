@@ -6,7 +6,7 @@
 
 #include "eng/object.hpp"
 #include "eng/transition.hpp"
-#include "frame_clock.hpp"
+#include "headless.hpp"
 
 namespace {
 
@@ -14,20 +14,16 @@ using eng::TransitionId;
 using eng::TransitionOptions;
 using eng::TransitionService;
 
-class TransitionTest : public ::testing::Test {
+class TransitionTest : public engine_time::HeadlessTest {
 protected:
-    engine_time::FrameClock clock;
-    TransitionService transitions{clock.source()};
+    TransitionService& transitions = engine.transitions();
     std::shared_ptr<eng::Group> parent = std::make_shared<eng::Group>();
     std::shared_ptr<eng::Group> obj = std::make_shared<eng::Group>();
 
-    void SetUp() override { parent->insert(obj); }
-
-    void runFrames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock.tick();
-            transitions.update(clock.now);
-        }
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        engine.root().insert(parent);
+        parent->insert(obj);
     }
     static TransitionOptions over(double ms, eng::easing::Fn fn = eng::easing::linear) {
         TransitionOptions o;

@@ -87,15 +87,19 @@ TEST(ArtMatchesShapes, HillImageCoversTheGroundWithinItsFrame) {
     EXPECT_EQ(img.height(), geo::HILL_HEIGHT);
     // The outline reaches a few pixels past the frame at the right and the bottom, where nothing is seen.
     int misses = 0, inside = 0;
+    std::string where;
     for (const auto& piece : geo::hillPieces())
         for (const auto& q : shapes_test::probes(piece, 3)) {
             const int x = static_cast<int>(geo::HILL_WIDTH / 2.0 + q.x), y = static_cast<int>(geo::HILL_HEIGHT / 2.0 + q.y);
             if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) continue;
             ++inside;
-            misses += img.alpha(x, y) < 128;
+            if (img.alpha(x, y) < 128) {
+                ++misses;
+                where = std::to_string(q.x) + "," + std::to_string(q.y);
+            }
         }
     EXPECT_GT(inside, 30);
-    EXPECT_EQ(misses, 0);
+    EXPECT_EQ(misses, 0) << where;
 }
 
 TEST(ArtMatchesShapes, SheetsHaveTheirFrameLayouts) {

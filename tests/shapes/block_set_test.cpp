@@ -138,10 +138,10 @@ TEST(BlockShapeSet, EveryKindOutlineFitsItsCells) {
         const double full = static_cast<double>(o.cells.size()) * geo::CELL * geo::CELL;
         const double area = shapes_test::totalArea(fixtures);
         // Pieces meet edge to edge, so their summed area is the body's. Carved blocks lose only the inset
-        // strip and the corner cuts; stones are rounded on purpose.
-        const bool stone = info::byName(o.name)->isStone;
+        // strip and the corner cuts; the switch and the stones are rounded on purpose.
+        const bool rounded = o.look != geo::BlockLook::Carved;
         EXPECT_LE(area, full);
-        EXPECT_GE(area, stone ? full * 0.85 : full - perimeter(o) * geo::INSET - 0.01 * full);
+        EXPECT_GE(area, rounded ? full * 0.85 : full - perimeter(o) * geo::INSET - 0.01 * full);
         const double inset = o.name == "block" ? 0 : geo::INSET;
         for (const auto& f : fixtures) {
             const geo::Polygon p = polygonOf(f);

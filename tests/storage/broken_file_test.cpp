@@ -41,7 +41,7 @@ class BrokenFile : public ::testing::Test {
 protected:
     void SetUp() override {
         local::reset();
-        // 2014-06-05 21:33:00 UTC; the kept file's name carries the local date and time.
+        // 2014-06-05 19:33:00 UTC; the kept file's name carries the local date and time.
         app::common::time::setClock([] { return app::common::time::Seconds{1401996780}; });
     }
     void TearDown() override {
@@ -55,8 +55,10 @@ protected:
         local::loadFrom(dir.path());
         kv::set("diary-point", 30);
         kv::set("level-star1", 3);
-        for (int i = 0; i < 300; ++i) local::exec("INSERT INTO master (name, created_at, updated_at) VALUES (?, 'a', 'b')",
-                                                  {"row" + std::to_string(i)});
+        local::exec("BEGIN");
+        for (int i = 0; i < 300; ++i)
+            local::exec("INSERT INTO master (name, created_at, updated_at) VALUES (?, 'a', 'b')", {"row" + std::to_string(i)});
+        local::exec("COMMIT");
         local::reset();
     }
 

@@ -151,6 +151,17 @@ TEST_F(Schema, SecondLaunchChangesNothingAndReportsNothing) {
     EXPECT_EQ(log, "");
 }
 
+TEST_F(Schema, LoadingAgainKeepsTheOpenDatabase) {
+    local::loadFrom(dir.path());
+    sqlite3* first = local::handle();
+    TempDir other;
+    local::loadFrom(other.path());
+    local::load();
+    EXPECT_EQ(local::handle(), first);
+    EXPECT_EQ(local::path(), dir / "app.db");
+    EXPECT_FALSE(std::filesystem::exists(other / "app.db"));
+}
+
 TEST_F(Schema, OldFileWithoutMigratedColumnsGainsThemAndKeepsRows) {
     {
         sqlite3* db = nullptr;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/headless.hpp"
+
 #include <string>
 #include <vector>
 
@@ -13,16 +15,12 @@ using uncle::Values;
 
 namespace {
 
-// A timer service on a hand-driven clock: each tick is one frame of 1000/60 ms.
+// A fresh engine already inside its first frame; each tick is one more frame of 1000/60 ms.
 struct Frames {
-    double now = 0;
-    eng::TimerService timers{[this] { return now; }};
-    void tick(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            now += 1000.0 / 60;
-            timers.update(now);
-        }
-    }
+    testsupport::Headless headless;
+    Frames() { headless.engine().runFrames(1); }
+    void tick(int n = 1) { headless.engine().runFrames(n); }
+    std::size_t pendingTimers() { return headless.engine().timers().pendingCount(); }
 };
 
 struct Outcomes {
@@ -52,7 +50,7 @@ aunty::Job waitIn(Continuation& slot) {
 TEST(Aunty, RunsJobsOldestFirstOnePerTickReportingSuccessAndFailureAlike) {
     Frames f;
     Outcomes out;
-    auto q = Aunty::create(f.timers);
+    auto q = Aunty::create();
     out.attach(*q);
     q->add(succeedWith("a")).add(failWith("err")).add(succeedWith("c"));
     q->start();
@@ -68,7 +66,7 @@ TEST(Aunty, RunsJobsOldestFirstOnePerTickReportingSuccessAndFailureAlike) {
 TEST(Aunty, EmptyCallbackOnlyOnceEachTimeTheQueueRunsDryAfterWork) {
     Frames f;
     Outcomes out;
-    auto q = Aunty::create(f.timers);
+    auto q = Aunty::create();
     out.attach(*q);
     q->start();
     f.tick(5);
@@ -86,7 +84,7 @@ TEST(Aunty, AJobThatWaitsHoldsBackTheNext) {
     Frames f;
     Outcomes out;
     Continuation first;
-    auto q = Aunty::create(f.timers);
+    auto q = Aunty::create();
     out.attach(*q);
     q->add(waitIn(first)).add(succeedWith("second"));
     q->start();
@@ -103,7 +101,7 @@ TEST(Aunty, ClearWhileAJobRunsLetsTheNextStartAndTheOldOneStillReports) {
     Frames f;
     Outcomes out;
     Continuation old, next;
-    auto q = Aunty::create(f.timers);
+    auto q = Aunty::create();
     out.attach(*q);
     q->add(waitIn(old)).add(succeedWith("dropped"));
     q->start();
@@ -125,7 +123,7 @@ TEST(Aunty, ClearWhileAJobRunsLetsTheNextStartAndTheOldOneStillReports) {
 TEST(Aunty, StopKeepsJobsAndStartWithAnIntervalResumes) {
     Frames f;
     Outcomes out;
-    auto q = Aunty::create(f.timers);
+    auto q = Aunty::create();
     out.attach(*q);
     q->add(succeedWith(1));
     q->start();
@@ -139,13 +137,13 @@ TEST(Aunty, StopKeepsJobsAndStartWithAnIntervalResumes) {
     f.tick();
     EXPECT_EQ(out.values.size(), 1u);
     q->start(100);  // restarting replaces the timer rather than adding one
-    EXPECT_EQ(f.timers.pendingCount(), 1u);
+    EXPECT_EQ(f.pendingTimers(), 1u);
 }
 
 TEST(Aunty, NonFunctionArgumentsReportAndChangeNothing) {
     Frames f;
     Outcomes out;
-    auto q = Aunty::create(f.timers);
+    auto q = Aunty::create();
     out.attach(*q);
     testing::internal::CaptureStderr();
     q->add({}).setHandlerCallback({}).setEmptyCallback({});
@@ -162,9 +160,9 @@ TEST(Aunty, NonFunctionArgumentsReportAndChangeNothing) {
 TEST(Aunty, PollingTimerEndsItselfOnceTheQueueIsGone) {
     Frames f;
     {
-        auto q = Aunty::create(f.timers);
+        auto q = Aunty::create();
         q->start();
     }
     f.tick();
-    EXPECT_EQ(f.timers.pendingCount(), 0u);
+    EXPECT_EQ(f.pendingTimers(), 0u);
 }

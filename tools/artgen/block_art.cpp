@@ -1,5 +1,6 @@
 #include "block_art.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -23,6 +24,23 @@ Rgb tagColour(const std::string& tag) {
     };
     const auto it = colours.find(tag);
     return it == colours.end() ? Rgb{0.74, 0.70, 0.64} : it->second;
+}
+
+// The block's drawn outline. Chamfered stones are drawn as rounded boxes whose arcs start at the chamfer
+// points, so the collision octagon stays inside the art; the pebble keeps its facets.
+void silhouettePath(cairo_t* cr, const geo::BlockOutline& o) {
+    if (o.look == geo::BlockLook::Bun || o.look == geo::BlockLook::Candy) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        for (const auto& p : o.silhouette) {
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+        ui::roundedRect(cr, x0, y0, x1 - x0, y1 - y0, o.cornerRadius);
+        return;
+    }
+    roundedPolygonPath(cr, o.silhouette, o.look == geo::BlockLook::Pebble ? 3 : o.cornerRadius);
 }
 
 void fillGradient(cairo_t* cr, Rgb top, Rgb bottom, double y0, double y1, double alpha = 1) {
@@ -129,7 +147,7 @@ void drawSwitch(cairo_t* cr, const geo::BlockOutline& o) {
 // A sweet bun: round, glazed crust with a salted cherry blossom on top; it cannot be tapped.
 void drawBun(cairo_t* cr, const geo::BlockOutline& o) {
     const Rgb crust{0.80, 0.50, 0.24};
-    roundedPolygonPath(cr, o.silhouette, o.cornerRadius);
+    silhouettePath(cr, o);
     cairo_pattern_t* p = cairo_pattern_create_radial(-20, -28, 10, 0, 0, 90);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.96, 0.72, 0.40);
     cairo_pattern_add_color_stop_rgb(p, 1, crust.r * 0.7, crust.g * 0.7, crust.b * 0.7);
@@ -164,7 +182,7 @@ void drawBun(cairo_t* cr, const geo::BlockOutline& o) {
 // A plain grey pebble with a crack.
 void drawPebble(cairo_t* cr, const geo::BlockOutline& o) {
     const Rgb grey{0.60, 0.60, 0.63};
-    roundedPolygonPath(cr, o.silhouette, o.cornerRadius);
+    silhouettePath(cr, o);
     cairo_pattern_t* p = cairo_pattern_create_radial(-10, -14, 4, 0, 0, 42);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.84, 0.84, 0.86);
     cairo_pattern_add_color_stop_rgb(p, 1, grey.r * 0.72, grey.g * 0.72, grey.b * 0.75);
@@ -187,7 +205,7 @@ void drawPebble(cairo_t* cr, const geo::BlockOutline& o) {
 // Tortoiseshell candy: a translucent amber bar with darker mottling and a shine.
 void drawCandy(cairo_t* cr, const geo::BlockOutline& o) {
     const Rgb amber{0.93, 0.62, 0.18};
-    roundedPolygonPath(cr, o.silhouette, o.cornerRadius);
+    silhouettePath(cr, o);
     fillGradient(cr, {1.0, 0.82, 0.42}, ui::darker(amber, 0.2), -o.height() / 2, o.height() / 2);
     cairo_clip_preserve(cr);
     Noise noise(5);

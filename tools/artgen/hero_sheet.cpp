@@ -24,7 +24,7 @@ namespace {
 namespace geo = appdata::geometry;
 
 constexpr double ZOOM = 3;  // sheet pixels per content unit
-constexpr int PANEL_W = 420, PANEL_H = 540;
+constexpr int PANEL_W = 420, PANEL_H = 640;
 
 geo::ShapeSet shapesOf(int hero, double scale) {
     switch (hero) {
@@ -66,8 +66,6 @@ void drawFixtures(cairo_t* cr, const std::vector<eng::FixtureDef>& fixtures, dou
         for (const auto& [x, y] : f.shape) cairo_line_to(cr, cx + x * ZOOM, cy + y * ZOOM);
         cairo_close_path(cr);
     }
-    cairo_set_source_rgba(cr, 1, 0.1, 0.2, 0.15);
-    cairo_fill_preserve(cr);
     cairo_set_source_rgba(cr, 0.85, 0, 0.1, 0.9);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
@@ -91,7 +89,7 @@ void drawHero(cairo_t* cr, const std::filesystem::path& dir, const geo::HeroFigu
         cairo_set_source_rgba(cr, 0.1, 0.3, 1, 0.9);
         cairo_fill(cr);
     }
-    caption(cr, hero.name + "  s=" + std::to_string(s).substr(0, 5), ox - PANEL_W / 2.0 + 10, oy - PANEL_H * 0.72);
+    caption(cr, hero.name + "  s=" + std::to_string(s).substr(0, 5), ox - PANEL_W / 2.0 + 10, oy - PANEL_H * 0.70);
 }
 
 void drawBlockSample(cairo_t* cr, const std::filesystem::path& dir, const std::string& name, double imageScale,
@@ -119,13 +117,12 @@ bool writeHeroSheet(const std::filesystem::path& dir, const std::filesystem::pat
     const double scales[2] = {0.25, 0.375};
     for (int row = 0; row < 2; ++row)
         for (size_t i = 0; i < heroes.size(); ++i)
-            drawHero(cr, dir, heroes[i], scales[row], PANEL_W * (i + 0.5), PANEL_H * (row + 0.78));
+            drawHero(cr, dir, heroes[i], scales[row], PANEL_W * (i + 0.5), PANEL_H * (row + 0.74));
     const std::vector<std::pair<std::string, double>> blocks = {
-        {"block", 0.53}, {"block3x2k", 0.53}, {"block3x3b", 0.53}, {"switch", 0.52},
-        {"anpan", 0.52}, {"stone", 0.52},     {"bekko", 0.52}};
+        {"block", 0.53}, {"block3x2k", 0.53}, {"switch", 0.52}, {"anpan", 0.52}, {"stone", 0.52}, {"bekko", 0.52}};
     const double blockY = PANEL_H * 2 + 170;
     for (size_t i = 0; i < blocks.size(); ++i)
-        drawBlockSample(cr, dir, blocks[i].first, blocks[i].second, 130 + i * (width - 200) / (blocks.size() - 1.0), blockY);
+        drawBlockSample(cr, dir, blocks[i].first, blocks[i].second, 150 + i * (width - 300) / (blocks.size() - 1.0), blockY);
     cairo_surface_t* hill = loadImage(dir / "images/tafu/hill.png");
     const double hillX = width / 2.0, hillY = PANEL_H * 2 + 360 + 200, hillZoom = 1.5;
     if (hill) {

@@ -18,7 +18,7 @@ void drawHill(Output& out) {
     cairo_translate(cr, geo::HILL_WIDTH / 2.0, geo::HILL_HEIGHT / 2.0);
     const Rgb earth{0.66, 0.45, 0.28}, grass{0.52, 0.78, 0.36};
     const Rgb outline = ui::darker(earth, 0.5);
-    roundedPolygonPath(cr, geo::hillSilhouette(), 40);
+    roundedPolygonPath(cr, geo::hillSilhouette(), 6);
     ui::fillVertical(cr, ui::lighter(earth, 0.1), ui::darker(earth, 0.25), -110, 120);
     cairo_clip_preserve(cr);
     Noise noise(3);
@@ -40,7 +40,7 @@ void drawHill(Output& out) {
     ui::fillVertical(cr, ui::lighter(grass, 0.25), ui::darker(grass, 0.1), -110, 0);
     cairo_new_path(cr);
     cairo_reset_clip(cr);
-    roundedPolygonPath(cr, geo::hillSilhouette(), 40);
+    roundedPolygonPath(cr, geo::hillSilhouette(), 6);
     ui::setColor(cr, outline, 0.9);
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);

@@ -114,7 +114,7 @@ public:
     bool isChannelPlaying(int channel) const;
     bool isChannelPaused(int channel) const;
 
-    /// Every play so far, in order.
+    /// The plays so far, in order (the oldest are dropped past some ten thousand).
     const std::vector<PlayRecord>& played() const { return played_; }
     void clearPlayed() { played_.clear(); }
     bool isHeadless() const { return headless_; }

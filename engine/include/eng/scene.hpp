@@ -17,7 +17,6 @@
 namespace eng {
 
 class Engine;
-class Trace;
 
 enum class Phase { will, did };
 
@@ -57,11 +56,8 @@ class SceneManager {
 public:
     using Factory = std::function<std::unique_ptr<Scene>()>;
 
-    /// Places scene views in the engine's scenes layer.
+    /// Makes the scenes layer and puts it at the bottom of the engine's root.
     explicit SceneManager(Engine& engine);
-    /// For tests of the manager alone: views go into `layer`, fades follow `clock`, entries are
-    /// traced to `trace` when given.
-    SceneManager(GroupPtr layer, std::function<double()> clock, Trace* trace);
     /// Calls destroy on every scene still made and removes their views.
     ~SceneManager();
     SceneManager(const SceneManager&) = delete;
@@ -105,13 +101,10 @@ private:
     void destroyScene(const std::string& name);
     void flushRemovals();
     void emitEntered(const std::string& name, const nlohmann::json& params);
-    Trace* trace() const;
-    double now() const { return clock_(); }
+    double now() const;
 
-    Engine* engine_ = nullptr;
+    Engine& engine_;
     GroupPtr layer_;
-    std::function<double()> clock_;
-    Trace* trace_ = nullptr;
     std::map<std::string, Entry, std::less<>> scenes_;
     std::string current_, previous_;
     std::unique_ptr<Change> change_;

@@ -27,8 +27,6 @@ public:
 
     /// Uses the engine's millisecond clock for the start of new timers.
     explicit TimerService(Engine& engine);
-    /// For tests of the service alone: any clock giving milliseconds.
-    explicit TimerService(std::function<double()> clock);
     ~TimerService();
     TimerService(const TimerService&) = delete;
     TimerService& operator=(const TimerService&) = delete;
@@ -63,7 +61,7 @@ private:
     void fire(Timer& t, double nowMs);
     void sweep();
 
-    std::function<double()> clock_;
+    Engine& engine_;
     std::vector<std::unique_ptr<Timer>> timers_;
     TimerId nextId_ = 1;
     bool firing_ = false;

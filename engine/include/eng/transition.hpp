@@ -32,9 +32,8 @@ using PropertyList = std::vector<std::pair<std::string, double>>;
 
 class TransitionService {
 public:
+    /// Uses the engine's millisecond clock for the start of new transitions.
     explicit TransitionService(Engine& engine);
-    /// For tests of the service alone: any clock giving milliseconds.
-    explicit TransitionService(std::function<double()> clock);
     ~TransitionService();
     TransitionService(const TransitionService&) = delete;
     TransitionService& operator=(const TransitionService&) = delete;
@@ -43,8 +42,8 @@ public:
     /// given value. Unknown names are logged and skipped. A time of 0 sets the end values at the
     /// next update and completes there.
     TransitionId to(ObjectPtr target, PropertyList props, TransitionOptions opts = {});
-    /// Sets the given values at the start and moves back to the values the properties had when
-    /// this was called.
+    /// Sets the given values at once (before any delay) and moves back to the values the
+    /// properties had before the call.
     TransitionId from(ObjectPtr target, PropertyList props, TransitionOptions opts = {});
     /// Ends a transition where it stands, without onComplete. Harmless on unknown or finished ids.
     void cancel(TransitionId id);
@@ -72,7 +71,7 @@ private:
     void advance(Tween& t, double nowMs);
     void sweep();
 
-    std::function<double()> clock_;
+    Engine& engine_;
     std::vector<std::unique_ptr<Tween>> tweens_;
     TransitionId nextId_ = 1;
     bool updating_ = false;

@@ -14,6 +14,7 @@
 namespace eng {
 namespace {
 constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr size_t kPlayLogLimit = 20000;  // a long desktop session must not grow without end
 }
 
 // An idle channel keeps only its volume.
@@ -70,6 +71,7 @@ int Audio::play(const SoundPtr& sound, PlayOptions options) {
             return 0;
         }
     }
+    if (played_.size() >= kPlayLogLimit) played_.erase(played_.begin(), played_.begin() + kPlayLogLimit / 2);
     played_.push_back({sound->name(), number, ch->loops, options.fadein, frameNow()});
     emitTrace(*sound);
     return number;

@@ -148,19 +148,20 @@ void InputService::deliverTouch(const ReplayEvent& e) {
     ev.xStart = active != touches_.end() ? active->second.xStart : e.x;
     ev.yStart = active != touches_.end() ? active->second.yStart : e.y;
 
-    DisplayObject* consumer = nullptr;
+    // Held, not pointed at: a listener may remove the last owner of its own object.
+    ObjectPtr consumer;
     ObjectPtr focused;
     if (auto f = focus_.find(e.touchId); f != focus_.end()) focused = f->second.weak.lock();
     if (focused && !focused->isRemoved()) {
         ev.target = focused.get();
         focused->dispatchTouch(ev);
-        consumer = focused.get();
+        consumer = focused;
     } else {
         for (auto& obj : hitList(e.x, e.y, false)) {
             if (obj->isRemoved()) continue;
             ev.target = obj.get();
             if (obj->dispatchTouch(ev)) {
-                consumer = obj.get();
+                consumer = obj;
                 break;
             }
         }
@@ -168,7 +169,7 @@ void InputService::deliverTouch(const ReplayEvent& e) {
 
     bool system = false;
     if (active != touches_.end()) {
-        if (phase == TouchPhase::began) active->second.system = consumer && inSystemLayer(consumer);
+        if (phase == TouchPhase::began) active->second.system = consumer && inSystemLayer(consumer.get());
         system = active->second.system;
     }
     if (!system) record(e);

@@ -1,4 +1,5 @@
 // Pivots (revolute joints) and ropes (distance joints that may shorten but not stretch).
+#include <algorithm>
 #include <string>
 
 #include "eng/log.hpp"

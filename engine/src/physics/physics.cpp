@@ -1,6 +1,8 @@
 // The world: placing bodies, stepping, following the display objects both ways, and tearing down
 // only between steps.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 
 #include "eng/log.hpp"

@@ -32,14 +32,10 @@ struct DepthScope {
 };
 }  // namespace
 
-SceneManager::SceneManager(Engine& engine)
-    : engine_(&engine), layer_(std::make_shared<Group>()), clock_([&engine] { return engine.now(); }) {
+SceneManager::SceneManager(Engine& engine) : engine_(engine), layer_(std::make_shared<Group>()) {
     layer_->name = "scenes";
     engine.root().insert(1, layer_);
 }
-
-SceneManager::SceneManager(GroupPtr layer, std::function<double()> clock, Trace* trace)
-    : layer_(std::move(layer)), clock_(std::move(clock)), trace_(trace) {}
 
 // The engine ends its scene manager before the services a scene may still use in destroy.
 SceneManager::~SceneManager() {
@@ -228,12 +224,9 @@ void SceneManager::destroyScene(const std::string& name) {
 }
 
 void SceneManager::emitEntered(const std::string& name, const nlohmann::json& params) {
-    if (Trace* t = trace()) t->emit("scene", {{"name", name}, {"params", params}});
+    engine_.trace().emit("scene", {{"name", name}, {"params", params}});
 }
 
-Trace* SceneManager::trace() const {
-    if (trace_) return trace_;
-    return engine_ ? &engine_->trace() : nullptr;
-}
+double SceneManager::now() const { return engine_.now(); }
 
 }  // namespace eng

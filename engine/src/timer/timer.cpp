@@ -38,9 +38,7 @@ struct TimerService::Timer {
     double dueAt() const { return armedAt + delay; }
 };
 
-TimerService::TimerService(Engine& engine) : clock_([&engine] { return engine.now(); }) {}
-
-TimerService::TimerService(std::function<double()> clock) : clock_(std::move(clock)) {}
+TimerService::TimerService(Engine& engine) : engine_(engine) {}
 
 TimerService::~TimerService() = default;
 
@@ -52,7 +50,7 @@ TimerId TimerService::performWithDelay(double ms, Callback fn, int iterations, W
     t->iterations = iterations;
     t->hasOwner = ownerGiven(owner);
     t->owner = std::move(owner);
-    t->armedAt = clock_();
+    t->armedAt = engine_.now();
     TimerId id = t->id;
     timers_.push_back(std::move(t));
     return id;
@@ -73,7 +71,7 @@ const TimerService::Timer* TimerService::find(TimerId id) const {
 bool TimerService::pause(TimerId id) {
     Timer* t = find(id);
     if (!t || t->paused) return false;
-    t->remaining = std::max(0.0, t->dueAt() - clock_());
+    t->remaining = std::max(0.0, t->dueAt() - engine_.now());
     t->paused = true;
     return true;
 }
@@ -81,7 +79,7 @@ bool TimerService::pause(TimerId id) {
 bool TimerService::resume(TimerId id) {
     Timer* t = find(id);
     if (!t || !t->paused) return false;
-    t->armedAt = clock_() + t->remaining - t->delay;
+    t->armedAt = engine_.now() + t->remaining - t->delay;
     t->paused = false;
     return true;
 }

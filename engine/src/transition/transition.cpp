@@ -35,9 +35,7 @@ struct TransitionService::Tween {
     double beginsAt() const { return createdAt + opts.delay; }
 };
 
-TransitionService::TransitionService(Engine& engine) : clock_([&engine] { return engine.now(); }) {}
-
-TransitionService::TransitionService(std::function<double()> clock) : clock_(std::move(clock)) {}
+TransitionService::TransitionService(Engine& engine) : engine_(engine) {}
 
 TransitionService::~TransitionService() = default;
 
@@ -63,7 +61,7 @@ TransitionId TransitionService::add(ObjectPtr target, PropertyList props, Transi
     opts.time = std::max(0.0, opts.time);
     opts.delay = std::max(0.0, opts.delay);
     t->opts = std::move(opts);
-    t->createdAt = clock_();
+    t->createdAt = engine_.now();
     t->startsKnown = reversed;
     for (auto& [name, value] : props) {
         double* p = target->property(name);
@@ -124,7 +122,7 @@ bool TransitionService::pause(TransitionId id) {
     Tween* t = find(id);
     if (!t || t->paused) return false;
     t->paused = true;
-    t->pausedAt = clock_();
+    t->pausedAt = engine_.now();
     return true;
 }
 
@@ -132,7 +130,7 @@ bool TransitionService::resume(TransitionId id) {
     Tween* t = find(id);
     if (!t || !t->paused) return false;
     t->paused = false;
-    t->createdAt += clock_() - t->pausedAt;
+    t->createdAt += engine_.now() - t->pausedAt;
     return true;
 }
 

@@ -246,18 +246,12 @@ OpenResult check(sqlite3* db) {
     return OpenResult::notADatabase;
 }
 
-// Rewrites the version field with its own value: a write that changes nothing, to learn now
-// whether the file and its directory accept writes.
+// A committed write that leaves nothing behind, to learn now whether the file and its directory
+// accept writes, not at the player's first save.
 bool acceptsWrites(sqlite3* db) {
     if (sqlite3_db_readonly(db, "main") == 1) return false;
-    sqlite3_stmt* stmt = nullptr;
-    long long version = 0;
-    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        version = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
     if (simple(db, "BEGIN IMMEDIATE") != SQLITE_OK) return false;
-    bool ok = simple(db, ("PRAGMA user_version = " + std::to_string(version)).c_str()) == SQLITE_OK &&
+    bool ok = simple(db, "CREATE TABLE write_probe (x)") == SQLITE_OK && simple(db, "DROP TABLE write_probe") == SQLITE_OK &&
               simple(db, "COMMIT") == SQLITE_OK;
     if (!ok) simple(db, "ROLLBACK");
     return ok;
@@ -317,6 +311,7 @@ int salvage(const fs::path& kept) {
         return 0;
     }
     int copied = 0;
+    exec("BEGIN");  // one sync for the whole copy
     for (const auto& table : kTables) {
         std::vector<std::string> ours;
         for (const auto& row : query(std::string("PRAGMA table_info(") + table.name + ")"))
@@ -343,6 +338,7 @@ int salvage(const fs::path& kept) {
         }
         sqlite3_finalize(read);
     }
+    exec("COMMIT");
     sqlite3_close_v2(old);
     return copied;
 }
@@ -445,11 +441,14 @@ void reset() {
 }
 
 void setupDB() {
+    // One transaction: a first launch syncs once instead of once per table.
+    const bool own = sqlite3_get_autocommit(handle()) && exec("BEGIN") == SQLITE_OK;
     for (const auto& table : kTables) {
         exec(table.create);
         for (const auto& m : kMigrations)
             if (std::string_view(m.table) == table.name && !hasColumn(m.table, m.column)) exec(m.alter);
     }
+    if (own) exec("COMMIT");
 }
 
 int exec(const std::string& sql, const std::vector<json>& params) {

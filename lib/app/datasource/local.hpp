@@ -36,7 +36,8 @@ void reset();
 void setupDB();
 
 /// Runs one statement with its values bound in order and returns SQLite's result code
-/// (SQLITE_OK or SQLITE_DONE on success). Loads the database first when needed.
+/// (SQLITE_OK on success; a text holding two statements is refused with SQLITE_MISUSE).
+/// Loads the database first when needed.
 int exec(const std::string& sql, const std::vector<nlohmann::json>& params = {});
 /// Runs one query; every row as an object of column name to value (integers and reals as numbers,
 /// text as strings, NULL as null), the LAST row of the result first. Empty on failure.

@@ -16,6 +16,9 @@ public:
 
     /// True while the hero hangs from the witch on its rope (set and cleared by the hero).
     bool jointed = false;
+    /// The hero was to be hung but its rope could not be made: the first release still moves
+    /// the witch back up.
+    bool ropeFailed = false;
 
     /// The rescue: "fall", "rescue", the hero lifted above the top edge after 1000 ms, then held
     /// sinking 1.2 a tick while the sweeper clears the stack; the watch resumes at 2000 ms of the
@@ -34,8 +37,8 @@ using WitchPtr = std::shared_ptr<Witch>;
 
 namespace witch {
 
-/// The witch in the group at its origin, with its static body; the caller places it.
-WitchPtr create(eng::Group& group);
+/// The witch in the group at (x, y), with its static body.
+WitchPtr create(eng::Group& group, double x, double y);
 
 }  // namespace witch
 

@@ -1,0 +1,42 @@
+#include "app/common/backkey.hpp"
+
+#include "app/common/globals.hpp"
+#include "app/view/names.hpp"
+#include "eng/engine.hpp"
+#include "eng/input.hpp"
+#include "eng/native.hpp"
+#include "eng/scene.hpp"
+
+namespace app::common::backkey {
+
+void onRelease() {
+    auto& stack = globals().panelStack;
+    if (!stack.empty()) {
+        StackedPanel top = stack.back();
+        if (top.fadeOut) top.fadeOut();
+        removePanel(top.object.lock().get());
+        return;
+    }
+    auto& engine = eng::current();
+    const std::string scene = engine.scenes().getSceneName("current");
+    if (scene == app::view::names::SELECT_STAGE) {
+        eng::SceneOptions opts;
+        opts.effect = "fade";
+        opts.time = 0;
+        engine.scenes().gotoScene(app::view::names::TOP, opts);
+    } else if (scene == app::view::names::TOP) {
+        engine.native().showAlert("ゲームの終了", "アプリを終了しますか？", {"はい", "いいえ"}, [](int index) {
+            if (index == 1) eng::current().native().requestExit();
+        });
+    }
+}
+
+void listen() {
+    eng::current().input().addKeyListener([](const eng::KeyEvent& e) {
+        if (e.keyName != "back") return false;
+        if (e.phase == eng::KeyPhase::up) onRelease();
+        return true;  // never let the system act on it, in either phase
+    });
+}
+
+}  // namespace app::common::backkey

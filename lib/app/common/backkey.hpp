@@ -1,0 +1,13 @@
+#pragma once
+// The hardware back key (Escape on the desktop). Only the release counts and it is always taken,
+// so the system never leaves the game behind the player's back.
+
+namespace app::common::backkey {
+
+/// Starts listening to keys on the current engine.
+void listen();
+/// What one release of the back key does: closes the top panel, or leaves the level select for
+/// the top screen, or asks before quitting on the top screen; nothing elsewhere.
+void onRelease();
+
+}  // namespace app::common::backkey

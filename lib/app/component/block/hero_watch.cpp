@@ -1,0 +1,168 @@
+// The hero watch: the main loop of a play. Every 15 ms it samples the hero's torso and decides
+// whether the hero fell, leans out, must be scrolled back up, or has come to rest on the hill.
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#if __has_include("app/component/block/heroes.hpp")
+#include "app/component/block/heroes.hpp"
+#define MIPOTAFU_HAVE_HEROES 1
+#endif
+#include "app/component/block/manager.hpp"
+#include "app/component/block/manager_internal.hpp"
+#include "app/events.hpp"
+#include "eng/bus.hpp"
+#include "eng/engine.hpp"
+#include "eng/log.hpp"
+#include "eng/timer.hpp"
+#include "eng/trace.hpp"
+
+namespace app::component::block::manager {
+namespace {
+
+constexpr double kStartX = 160, kStartY = 180;
+constexpr double kTickMs = 15;
+constexpr double kFallLine = 400;
+constexpr double kScrollLine = 200;
+constexpr double kGroundLimit = 452;
+constexpr double kLeftEdge = 28, kRightEdge = 292;
+constexpr double kPinchBand = 2;  // "pinch" only just past an edge
+constexpr double kSweatLeft = 100, kSweatRight = 220;
+constexpr std::size_t kRestSamples = 60;
+constexpr double kRescueGraceMs = 1000;
+constexpr int kContinueFromLevel = 10;
+
+struct Watch {
+    std::weak_ptr<Hero> hero;
+    std::weak_ptr<eng::Group> group;  // the block layer, for the continue panel
+};
+
+void trigger(const char* name, nlohmann::json args = nlohmann::json::array()) {
+    eng::current().bus().trigger(name, std::move(args));
+}
+
+// A rescued hero must touch the hill again before it can land.
+void clearCanSuccessLater() {
+    const unsigned play = internal::playNumber();
+    eng::current().timers().performWithDelay(kRescueGraceMs, [play](const eng::TimerEvent&) {
+        if (play == internal::playNumber()) state().canSuccess = false;
+    });
+}
+
+void offerContinue(const Watch& w, eng::TimerId self) {
+    State& s = state();
+    s.shownPanel = true;
+    eng::current().timers().pause(self);
+    auto group = alive(w.group);
+    const auto& offer = internal::continueOffer();
+    if (offer && group) offer(*group, *s.level, s.mode, self);
+    else eng::current().trace().emit("continue-offer", {{"level", *s.level}, {"mode", s.mode}});
+}
+
+// Returns false when the tick must end here (a continue is on offer).
+bool handleFall(const HeroPtr& hero, const Watch& w, eng::TimerId self) {
+    State& s = state();
+    auto& timers = eng::current().timers();
+    auto witch = alive(s.witch);
+    if (s.mode == "timeattack" && witch) {
+        witch->rescue(hero, self);
+        clearCanSuccessLater();
+        timers.pause(self);
+        return true;
+    }
+    // The draw is made on every fall from level 10 on, so a seeded play repeats exactly.
+    if (s.level && *s.level >= kContinueFromLevel && eng::current().randomInt(1, 3) == 1 && !s.shownPanel) {
+        offerContinue(w, self);
+        return false;
+    }
+    hero->failure();
+    timers.cancel(self);
+    trigger(events::FAILURE);
+    return true;
+}
+
+void sweat(Hero& hero) {
+    hero.hideAse();
+    const double headX = hero.getHeadX();
+    if (headX < kSweatLeft || headX > kSweatRight) hero.showAse();
+}
+
+// Beyond an edge the tick ends early; "pinch" only fires just past it.
+bool atEdge(double x) {
+    if (x < kLeftEdge) {
+        if (x > kLeftEdge - kPinchBand) trigger(events::PINCH);
+        return true;
+    }
+    if (x > kRightEdge) {
+        if (x < kRightEdge + kPinchBand) trigger(events::PINCH);
+        return true;
+    }
+    return false;
+}
+
+void scroll(double y) {
+    if (!(y > kScrollLine && y < kFallLine)) return;
+    State& s = state();
+    const double d = y - kScrollLine;
+    s.movedY -= d;
+    auto bottom = alive(s.bottom);
+    if (bottom && bottom->y > kGroundLimit) trigger(events::UP, nlohmann::json::array({d}));
+}
+
+void tick(const Watch& w, eng::TimerId self) {
+    auto hero = alive(w.hero);
+    if (!hero) {
+        eng::current().timers().cancel(self);
+        return;
+    }
+    const double y = hero->getBodyPos(), x = hero->getBodyX();
+    const int wholeY = static_cast<int>(std::floor(y));
+    hero->preY.push_front(wholeY);
+    if (hero->preY.size() > kRestSamples) hero->preY.pop_back();
+    cleanBlocks();
+    if (y > kFallLine && !handleFall(hero, w, self)) return;
+    sweat(*hero);
+    if (atEdge(x)) return;
+    scroll(y);
+    if (state().canSuccess && !hero->isAwake(wholeY)) {
+        eng::current().timers().cancel(self);
+        trigger(events::SUCCESS);
+        hero->hideAse();
+        hero->success();
+    }
+}
+
+}  // namespace
+
+namespace internal {
+
+eng::TimerId startWatch(const std::shared_ptr<Hero>& hero, eng::Group& group) {
+    Watch w{hero, std::static_pointer_cast<eng::Group>(group.shared_from_this())};
+    return eng::current().timers().performWithDelay(
+        kTickMs, [w](const eng::TimerEvent& ev) { tick(w, ev.id); }, 0);
+}
+
+}  // namespace internal
+
+HeroPtr createStar(const StarArgs& args) {
+    cancelTimer();
+    const HeroFactory& factory = internal::heroFactory();
+#ifdef MIPOTAFU_HAVE_HEROES
+    HeroPtr hero = factory ? factory(args.group, args.charId, args.isHard)
+                           : createHero(args.group, args.charId, args.isHard);
+#else
+    HeroPtr hero = factory ? factory(args.group, args.charId, args.isHard) : nullptr;
+#endif
+    if (!hero) {
+        eng::logLine("manager", "no hero for character " + std::to_string(args.charId));
+        return nullptr;
+    }
+    hero->setPos(kStartX, kStartY);
+    internal::observeUp(hero, [](eng::DisplayObject& obj, double d) { static_cast<Hero&>(obj).upPos(-d); });
+    State& s = state();
+    s.grumbo = hero;
+    s.timerId = internal::startWatch(hero, args.group);
+    return hero;
+}
+
+}  // namespace app::component::block::manager
