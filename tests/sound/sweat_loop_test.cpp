@@ -53,8 +53,9 @@ class LongSweatBlipTest : public SoundTest {
 protected:
     void SetUp() override {
         const std::filesystem::path assets = MIPOTAFU_ASSET_DIR;
-        std::filesystem::create_directories(dir.path() / "sound/se");
-        std::filesystem::copy_file(assets / "sound/se/blackout_harp1.mp3", dir.path() / "sound/se/pyu3.mp3");
+        std::filesystem::copy(assets / "sound", dir.path() / "sound", std::filesystem::copy_options::recursive);
+        std::filesystem::copy_file(assets / "sound/se/blackout_harp1.mp3", dir.path() / "sound/se/pyu3.mp3",
+                                   std::filesystem::copy_options::overwrite_existing);
         boot([this](eng::EngineConfig& c) { c.assetDir = dir.path(); });
     }
     TempDir dir;

@@ -26,6 +26,6 @@ std::vector<EffectFile> voices();
 std::vector<EffectFile> allEffects();
 
 /// Path of the background music under the asset root.
-inline const char* mainThemePath = "sound/bgm/BGM1.mp3";
+inline constexpr const char* mainThemePath = "sound/bgm/BGM1.mp3";
 
 }  // namespace soundgen

@@ -152,8 +152,8 @@ Buffer cheer() {
         Buffer yay = voice({{'w', 'a', 0.35, p, p * 1.25, 1}, {0, 'a', 0.35, p * 1.25, p * 1.1, 0.8}}, 100 + v);
         mixInto(out, yay, samples(0.012 * v + 0.03 * rng.uniform()), 0.3f);
     }
-    for (int c = 0; c < 14; ++c) mixInto(out, clap(200 + c), samples(0.05 + 0.85 * rng.uniform()), 0.25f);
-    out.resize(samples(1.05), 0.0f);
+    for (int c = 0; c < 14; ++c) mixInto(out, clap(200 + c), samples(0.05 + 0.7 * rng.uniform()), 0.12f);
+    out.resize(samples(0.95), 0.0f);
     normalize(out, 0.8f);
     declick(out, 0.002, 0.12);
     return out;

@@ -152,6 +152,9 @@ Buffer voice(const std::vector<Syllable>& syllables, std::uint64_t seed) {
         }
         current = target;
     }
+    // A small voice has little above its third formant; the raw pulse would sound buzzy.
+    Biquad soften = Biquad::lowpass(6000, 0.7);
+    for (float& x : out) x = soften.process(x);
     return out;
 }
 

@@ -27,7 +27,7 @@ Buffer finish(Buffer dry, double seconds, double wet) {
 }
 
 Buffer harpRun() {
-    PluckTone harp{.partials = 6, .rolloff = 1.6, .decay = 0.9, .damping = 0.7, .release = 0.3};
+    PluckTone harp{.partials = 6, .rolloff = 1.6, .decay = 0.6, .damping = 0.7, .release = 0.3};
     const double run[] = {60, 62, 64, 67, 69, 72, 74, 76, 79, 81, 84};
     std::vector<Note> notes;
     for (int i = 0; i < 11; ++i) notes.push_back({0.055 * i, run[i], 1.2, 0.6});

@@ -1,7 +1,6 @@
 #pragma once
 // Easing curves: progress t in [0, 1] to eased progress, exactly 0 at t = 0 and 1 at t = 1.
 // The "back" curves overshoot (below 0 or above 1) in between.
-#include <functional>
 #include <string_view>
 
 namespace eng::easing {
