@@ -107,8 +107,9 @@ public:
     Bus& bus() { return *bus_; }
     Trace& trace() { return *trace_; }
 
-    /// One simulation frame: input, timers, transitions, physics step, body write-back,
-    /// collision delivery, deferred removals. Does not draw.
+    /// One simulation frame, in this order: frame() + 1 and the clock set, input delivered,
+    /// timers, transitions, physics step (with body write-back), collisions, HTTP, audio,
+    /// native services, scene changes, then deferred work. Does not draw.
     void step();
     /// Draws the current tree through the backend's renderer.
     void draw();

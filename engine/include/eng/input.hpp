@@ -102,7 +102,7 @@ private:
     };
     void queue(ReplayEvent e);
     void deliverTouch(const ReplayEvent& e);
-    void deliverTap(double x, double y, bool system);
+    void deliverTap(double x, double y);
     void deliverKey(const ReplayEvent& e);
     bool inSystemLayer(const DisplayObject* obj) const;
     void record(const ReplayEvent& e);

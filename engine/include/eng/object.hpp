@@ -151,7 +151,8 @@ public:
     Group();
     ~Group() override;
     /// Appends (on top) or inserts at a 1-based index like the design's engine (1 = bottom).
-    /// Inserting an object that has a parent moves it.
+    /// Inserting an object that has a parent moves it. A removed object stays removed (no
+    /// touches, no transitions) even when inserted again: make a new one instead.
     void insert(ObjectPtr child);
     void insert(int index, ObjectPtr child);
     void toFront(DisplayObject* child);

@@ -177,11 +177,11 @@ void InputService::deliverTouch(const ReplayEvent& e) {
     if (phase == TouchPhase::ended || phase == TouchPhase::cancelled) {
         touches_.erase(e.touchId);
         focus_.erase(e.touchId);
-        if (phase == TouchPhase::ended && std::hypot(e.x - ev.xStart, e.y - ev.yStart) <= tapSlop) deliverTap(e.x, e.y, system);
+        if (phase == TouchPhase::ended && std::hypot(e.x - ev.xStart, e.y - ev.yStart) <= tapSlop) deliverTap(e.x, e.y);
     }
 }
 
-void InputService::deliverTap(double x, double y, bool) {
+void InputService::deliverTap(double x, double y) {
     double now = engine_.now();
     bool again = now - lastTapMs_ <= doubleTapMs && std::hypot(x - lastTapX_, y - lastTapY_) <= doubleTapDistance;
     lastTapCount_ = again ? lastTapCount_ + 1 : 1;
