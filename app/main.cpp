@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "eng/display.hpp"
 #include "eng/engine.hpp"
 #include "eng/log.hpp"
 #include "eng/replay.hpp"

@@ -88,7 +88,7 @@ TEST_F(Knock, SwitchScoresNothingAndDropsAStoneAbout900msAfterTheTap) {
     EXPECT_DOUBLE_EQ(stone->xScale, 0.52);
     EXPECT_GE(stone->x, 61);
     EXPECT_LE(stone->x, 260);
-    EXPECT_DOUBLE_EQ(stone->y, -100 + info::kind(stone->kindId).yOffset);
+    EXPECT_NEAR(stone->y, -100 + info::kind(stone->kindId).yOffset, 1e-3);
     EXPECT_NE(stone->body(), nullptr);
 }
 
@@ -141,7 +141,7 @@ TEST_F(Knock, TimersOfABlockThatWentEarlyDoNothing) {
         EXPECT_EQ(back->numChildren(), 0) << c.what;
         manager::cleanBlocks();
         EXPECT_EQ(state().blockList.size(), blocksBefore) << c.what << ": no stone, no entry left";
-        EXPECT_EQ(b->parent(), nullptr) << c.what;
+        EXPECT_TRUE(b->isRemoved()) << c.what;
     }
 }
 

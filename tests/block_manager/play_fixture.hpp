@@ -19,11 +19,13 @@
 #include "app/datasource/local.hpp"
 #include "app/model/se.hpp"
 #include "eng/audio.hpp"
+#include "eng/bus.hpp"
 #include "eng/backend.hpp"
 #include "eng/display.hpp"
 #include "eng/engine.hpp"
 #include "eng/input.hpp"
 #include "eng/physics.hpp"
+#include "eng/timer.hpp"
 #include "eng/trace.hpp"
 
 namespace playtest {
@@ -115,11 +117,24 @@ protected:
         app::common::resetGlobals();
         app::common::screen::reset();
         manager::reset();
-        eng::EngineConfig config;
         config.assetDir = MIPOTAFU_ASSET_DIR;
         config.dataDir = dataDir;
         config.pixelHeight = pixelHeight;
         config.seed = seed;
+        startEngine();
+    }
+    /// A new engine (and layers) in place of the running one, as a new run of the program would have.
+    void restartEngine() {
+        hero.reset();
+        back.reset();
+        stack.reset();
+        app::model::se::reset();
+        app::datasource::local::reset();
+        engine.reset();
+        app::common::screen::reset();
+        startEngine();
+    }
+    void startEngine() {
         engine = std::make_unique<eng::Engine>(config, eng::makeHeadlessBackend());
         app::model::se::load();
         back = eng::newGroup(engine->root());
@@ -184,6 +199,7 @@ protected:
     }
 
     std::filesystem::path dataDir;
+    eng::EngineConfig config;
     std::unique_ptr<eng::Engine> engine;
     std::shared_ptr<eng::Group> back, stack;
     std::shared_ptr<FakeHero> hero;

@@ -51,7 +51,9 @@ TEST_F(SetLayout, RandomSetsFillEveryUsableCellWithoutOverlapOrWrap) {
             ASSERT_EQ(covered, usableCells()) << "blockKinds " << kinds;
             for (int cell = 1; cell <= 32; ++cell) {
                 const int id = layout[static_cast<size_t>(cell)];
-                if (id != kNg) EXPECT_LE(id, kinds);
+                if (id != kNg) {
+                    EXPECT_LE(id, kinds);
+                }
             }
         }
     }
@@ -72,7 +74,9 @@ TEST_F(SetLayout, TemplateListIsConsumedSetBySetThenSetsAreRandom) {
     const Layout third = manager::nextLayout(1);
     EXPECT_EQ(coveredCells(first).size(), 24u);
     for (int c = 1; c <= 32; ++c)
-        if (first[static_cast<size_t>(c)] != kNg) EXPECT_EQ(first[static_cast<size_t>(c)], 1);
+        if (first[static_cast<size_t>(c)] != kNg) {
+            EXPECT_EQ(first[static_cast<size_t>(c)], 1);
+        }
     EXPECT_EQ(second, templates::get(14));
     EXPECT_EQ(third[2], 1);
     EXPECT_TRUE(state().templateList.empty());

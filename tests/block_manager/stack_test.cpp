@@ -10,7 +10,7 @@ class Stack : public PlayTest {};
 void up(double d) { eng::current().bus().trigger("up", nlohmann::json::array({d})); }
 
 TEST_F(Stack, EverythingScrollsAndObserversOfRemovedObjectsStopThemselves) {
-    manager::init("level", 20);
+    manager::init("challenge");
     auto hill = manager::createBottom(*stack, 4);
     auto mark = manager::createProgress(*stack, 720, 0.5);
     manager::createSet({.group = *stack, .backGroup = *back, .setId = 1, .blockKinds = 1});

@@ -16,11 +16,8 @@ protected:
         engine->runFrames(1);  // the watch is first due in the second frame
         engine->trace().clear();
     }
-    /// Runs frames until the watch has taken one more sample (or it stopped sampling).
-    void tick() {
-        const auto before = hero->preY.size();
-        for (int i = 0; i < 3 && hero->preY.size() == before; ++i) engine->runFrames(1);
-    }
+    /// One frame: the 15 ms watch samples once in every frame.
+    void tick() { engine->runFrames(1); }
     bool watchRuns() const { return engine->timers().isActive(manager::state().timerId); }
     bool watchPaused() const { return engine->timers().isPaused(manager::state().timerId); }
 
@@ -33,6 +30,9 @@ TEST_F(Watch, CreateStarPlacesTheHeroAndMakesItFollowTheScrolling) {
     EXPECT_DOUBLE_EQ(hero->getBodyPos(), 180);
     EXPECT_EQ(state().grumbo.lock(), hero);
     EXPECT_TRUE(watchRuns());
+    const auto samples = hero->preY.size();
+    engine->runFrames(3);
+    EXPECT_EQ(hero->preY.size(), samples + 3) << "one sample a frame";
     engine->bus().trigger("up", nlohmann::json::array({30}));
     EXPECT_DOUBLE_EQ(hero->getBodyPos(), 150);
 }

@@ -10,6 +10,8 @@
 #include "app/common/screen.hpp"
 #include "app/common/settings.hpp"
 #include "app/datasource/local.hpp"
+#include "app/model/bgm.hpp"
+#include "app/model/se.hpp"
 #include "eng/backend.hpp"
 
 namespace testsupport {
@@ -29,6 +31,8 @@ std::filesystem::path freshDir() {
 }  // namespace
 
 void resetGameModules() {
+    app::model::bgm::reset();
+    app::model::se::reset();
     app::datasource::local::reset();
     app::common::resetGlobals();
     app::common::screen::reset();

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/datasource/local.hpp"
+#include "app/model/switch_table.hpp"
 #include "eng/audio.hpp"
 #include "eng/engine.hpp"
 #include "eng/log.hpp"
@@ -29,17 +30,9 @@ const Track* findTrack(const std::string& name) {
     return nullptr;
 }
 
-bool readSwitch() {
-    auto row = local::getRow("SELECT is_enable FROM bgm");
-    if (!row) return true;
-    const auto& value = (*row)["is_enable"];
-    return value.is_number_integer() && value.get<long long>() == 1;
-}
+bool readSwitch() { return switch_table::read("bgm"); }
 
-void storeSwitch(bool on) {
-    local::exec("DELETE FROM bgm");
-    local::exec("INSERT INTO bgm (is_enable) VALUES (?)", {on ? 1 : 0});
-}
+void storeSwitch(bool on) { switch_table::store("bgm", on); }
 
 eng::SoundPtr& streamOf(const Track& track) {
     eng::SoundPtr& stream = state().streams[track.name];
@@ -52,7 +45,7 @@ eng::SoundPtr& streamOf(const Track& track) {
 void load() {
     State& s = state();
     if (s.loaded) return;
-    local::exec("CREATE TABLE IF NOT EXISTS bgm (is_enable INTEGER PRIMARY KEY DEFAULT 1)");
+    switch_table::create("bgm");
     s.enabled = readSwitch();
     eng::current().audio().reserveChannels(RESERVED_CHANNELS);
     s.loaded = true;

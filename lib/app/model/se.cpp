@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/datasource/local.hpp"
+#include "app/model/switch_table.hpp"
 #include "app/model/bgm.hpp"
 #include "eng/audio.hpp"
 #include "eng/engine.hpp"
@@ -31,17 +32,9 @@ int& generation() {
     return g;
 }
 
-bool readSwitch() {
-    auto row = local::getRow("SELECT is_enable FROM se");
-    if (!row) return true;
-    const auto& value = (*row)["is_enable"];
-    return value.is_number_integer() && value.get<long long>() == 1;
-}
+bool readSwitch() { return switch_table::read("se"); }
 
-void storeSwitch(bool on) {
-    local::exec("DELETE FROM se");
-    local::exec("INSERT INTO se (is_enable) VALUES (?)", {on ? 1 : 0});
-}
+void storeSwitch(bool on) { switch_table::store("se", on); }
 
 void sweatTick() {
     const State& s = state();
@@ -82,7 +75,7 @@ void startSweatLoop() {
 void load() {
     State& s = state();
     if (s.loaded) return;
-    local::exec("CREATE TABLE IF NOT EXISTS se (is_enable INTEGER PRIMARY KEY DEFAULT 1)");
+    switch_table::create("se");
     s.enabled = readSwitch();
     eng::Audio& audio = eng::current().audio();
     audio.reserveChannels(bgm::RESERVED_CHANNELS);
