@@ -48,17 +48,19 @@ TEST_P(Rescue, LiftsTheHeroAboveTheScreenAndHoldsItUntilATapAfterTwoSeconds) {
     EXPECT_TRUE(events("failure").empty());
 
     engine->runFrames(kLiftFrames - 1);
+    EXPECT_TRUE(state().canSuccess);
+    EXPECT_DOUBLE_EQ(hero->getBodyPos(), 430) << "out of sight for a second";
+    engine->runFrames(1);
     EXPECT_FALSE(state().canSuccess) << "cleared 1000 ms after the fall";
     EXPECT_DOUBLE_EQ(hero->getBodyX(), 160);
     EXPECT_DOUBLE_EQ(hero->getBodyPos(), -140 - margin()) << "just lifted";
-    engine->runFrames(1);
     EXPECT_DOUBLE_EQ(witch->x, 160);
     EXPECT_DOUBLE_EQ(witch->y, -20 - margin());
     EXPECT_EQ(sweepers(), 1);
     const double heldAt = hero->getBodyPos();
     engine->runFrames(10);
     EXPECT_NEAR(hero->getBodyPos(), heldAt + 12, 1e-9) << "sinks 1.2 a tick";
-    engine->runFrames(kMoveFrames - 10);
+    engine->runFrames(kMoveFrames - 9);
     EXPECT_EQ(sweepers(), 0);
 
     tapScreen();  // within the first 2000 ms of the hold: ignored
@@ -144,17 +146,22 @@ TEST_F(Hang, StartHangsTheHeroAndLiftsTheInvisibleWitch) {
 
 TEST_F(Hang, KnockingABlockDuringTheStartMoveCancelsItAndDropsTheHero) {
     engine->physics().setGravity(0, 0);
-    auto b = manager::create({.id = 1, .group = *stack, .backGroup = back.get(), .x = 100, .y = 400});
-    manager::startGrumbo();
+    manager::create({.id = 1, .group = *stack, .backGroup = back.get(), .x = 100, .y = 400});
+    manager::startTutorialGrumbo(*stack);
+    const eng::TransitionId move = state().witchTransId;
     touchBegan(100, 400);
     double highest = witch->y;
-    for (int i = 0; i < kMoveFrames * 2; ++i) {
+    for (int i = 0; i < 13; ++i) engine->runFrames(1);
+    EXPECT_FALSE(witch->jointed) << "the knock 200 ms later drops the hero";
+    EXPECT_FALSE(engine->transitions().isActive(move));
+    EXPECT_EQ(state().witchTransId, eng::noTransition);
+    for (int i = 0; i < kMoveFrames * 3; ++i) {
         engine->runFrames(1);
         highest = std::max(highest, witch->y);
     }
-    EXPECT_FALSE(witch->jointed);
     EXPECT_LT(highest, 110) << "the move to 120 was cut short";
     EXPECT_DOUBLE_EQ(witch->y, 100);
+    EXPECT_DOUBLE_EQ(witch->x, 160) << "the sway waits for an arrival that never came";
 }
 
 TEST_F(Hang, InLevelModeTheWitchSwaysOnceItHasArrived) {
@@ -169,6 +176,28 @@ TEST_F(Hang, InLevelModeTheWitchSwaysOnceItHasArrived) {
     EXPECT_LT(least, 158);
     EXPECT_GT(most, 159.9);
     EXPECT_GT(least, 150) << "a gentle sway of a few units";
+}
+
+class Sweep : public PlayTest {};
+
+TEST_F(Sweep, TheSweeperShovesTheTopOfTheStackAside) {
+    manager::init("challenge");
+    manager::createBottom(*stack, 4);
+    for (int set = 1; set <= 3; ++set)
+        manager::createSet({.group = *stack, .backGroup = *back, .setId = set, .blockKinds = 8});
+    auto witch = manager::createWitch(*stack);
+    engine->runFor(2000);  // the stack settles
+    auto onTopOfTheStack = [this] {
+        int n = 0;
+        for (auto& b : blocks()) n += b->y < 306 && b->x > 48 && b->x < 264;
+        return n;
+    };
+    ASSERT_GT(onTopOfTheStack(), 0);
+    const auto total = blocks().size();
+    witch->removeBlock();
+    engine->runFor(1000);
+    EXPECT_EQ(onTopOfTheStack(), 0);
+    EXPECT_GT(blocks().size(), total / 2) << "only the top is cleared";
 }
 
 class Video : public PlayTest {};

@@ -4,10 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#if __has_include("app/component/block/heroes.hpp")
 #include "app/component/block/heroes.hpp"
-#define MIPOTAFU_HAVE_HEROES 1
-#endif
 #include "app/component/block/manager.hpp"
 #include "app/component/block/manager_internal.hpp"
 #include "app/events.hpp"
@@ -147,12 +144,8 @@ eng::TimerId startWatch(const std::shared_ptr<Hero>& hero, eng::Group& group) {
 HeroPtr createStar(const StarArgs& args) {
     cancelTimer();
     const HeroFactory& factory = internal::heroFactory();
-#ifdef MIPOTAFU_HAVE_HEROES
     HeroPtr hero = factory ? factory(args.group, args.charId, args.isHard)
                            : createHero(args.group, args.charId, args.isHard);
-#else
-    HeroPtr hero = factory ? factory(args.group, args.charId, args.isHard) : nullptr;
-#endif
     if (!hero) {
         eng::logLine("manager", "no hero for character " + std::to_string(args.charId));
         return nullptr;

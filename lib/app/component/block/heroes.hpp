@@ -1,0 +1,11 @@
+#pragma once
+// Picks the hero by the player's character number.
+#include "app/component/block/hero.hpp"
+#include "eng/object.hpp"
+
+namespace app::component::block {
+
+/// Builds the hero of charId in group: 2 risu, 3 arai, 4 neko, any other number mipo.
+HeroPtr createHero(eng::Group& group, int charId, bool isHard);
+
+}  // namespace app::component::block

@@ -1,0 +1,11 @@
+#pragma once
+// Hero 1, the round mascot: a seven-part ragdoll with a tail.
+#include "app/component/block/hero.hpp"
+#include "eng/object.hpp"
+
+namespace app::component::block::mipo {
+
+/// Builds the hero at the origin of group (bigger when isHard) and returns it.
+HeroPtr create(eng::Group& group, bool isHard);
+
+}  // namespace app::component::block::mipo
