@@ -24,7 +24,6 @@ constexpr int outerGroups = 10, innerGroups = 5, leavesPerGroup = 7;  // 350 pla
 
 struct Scene {
     std::unique_ptr<eng::Engine> engine;
-    long long timerFirings = 0;
 };
 
 eng::FixtureDef box(double w, double h) {
@@ -33,6 +32,8 @@ eng::FixtureDef box(double w, double h) {
     f.friction = 0.6;
     return f;
 }
+
+long long timerFirings = 0;
 
 Scene& scene() {
     static Scene s = [] {
@@ -64,7 +65,7 @@ Scene& scene() {
                 e.physics().addBody(*b, eng::BodyType::dynamic, {box(16, 16)});
             }
         for (int t = 0; t < 200; ++t)
-            e.timers().performWithDelay(15 + t % 30, [&made](const eng::TimerEvent&) { ++made.timerFirings; }, 0);
+            e.timers().performWithDelay(15 + t % 30, [](const eng::TimerEvent&) { ++timerFirings; }, 0);
         for (int t = 0; t < 100; ++t) {
             eng::TransitionOptions opts;
             opts.time = 1e9;  // runs for the whole benchmark
@@ -74,6 +75,15 @@ Scene& scene() {
         return made;
     }();
     return s;
+}
+
+// Bodies near the hero never sleep in a play, so each measurement runs both ways: resting bodies
+// asleep (argument 0) and every body kept awake (argument 1).
+eng::Engine& prepared(bool keepAwake) {
+    eng::Engine& e = *scene().engine;
+    e.physics().world()->SetAllowSleeping(!keepAwake);
+    e.runFrames(120);
+    return e;
 }
 
 // Reports the median of per-iteration wall times (us) next to Google Benchmark's mean.
@@ -90,21 +100,22 @@ void timedLoop(benchmark::State& state, F&& once) {
     state.counters["median_us"] = us.empty() ? 0 : us[us.size() / 2];
 }
 
+// Argument: 0 lets resting bodies sleep, 1 keeps every body awake.
 void BM_EngineFrame(benchmark::State& state) {
-    eng::Engine& e = *scene().engine;
+    eng::Engine& e = prepared(state.range(0) != 0);
     timedLoop(state, [&] { e.step(); });
     state.counters["bodies"] = e.physics().bodyCount();
     state.counters["timers"] = static_cast<double>(e.timers().pendingCount());
     state.counters["transitions"] = static_cast<double>(e.transitions().activeCount());
 }
-BENCHMARK(BM_EngineFrame)->MinTime(2.0);
+BENCHMARK(BM_EngineFrame)->Arg(0)->Arg(1)->MinTime(2.0);
 
 void BM_Box2DStepSameWorld(benchmark::State& state) {
-    b2World* world = scene().engine->physics().world();
+    b2World* world = prepared(state.range(0) != 0).physics().world();
     timedLoop(state, [&] { world->Step(1.0f / 60.0f, 8, 3); });
     state.counters["bodies"] = world->GetBodyCount();
 }
-BENCHMARK(BM_Box2DStepSameWorld)->MinTime(2.0);
+BENCHMARK(BM_Box2DStepSameWorld)->Arg(0)->Arg(1)->MinTime(2.0);
 
 }  // namespace
 
