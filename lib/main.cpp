@@ -11,6 +11,7 @@
 #include "app/model/bgm.hpp"
 #include "app/model/notify.hpp"
 #include "app/model/se.hpp"
+#include "app/model/session.hpp"
 #include "app/model/tutorial.hpp"
 #include "app/model/user.hpp"
 #include "app/view/names.hpp"
@@ -115,8 +116,9 @@ void start(eng::Engine& engine, const LaunchOptions& options) {
         options.settingsPath.empty() ? engine.config().assetDir / "config" / "settings.json" : options.settingsPath;
     if (auto error = app::common::settings::load(settingsFile)) eng::logLine("startup", *error + "; using the built-in settings");
 
-    // Models that act when loaded: the database, the sound switches.
+    // Models that act when loaded: the database, the device id, the sound switches.
     app::datasource::local::load();
+    app::model::session::load();
     app::model::bgm::load();
     app::model::se::load();
     app::view::registerScenes(engine.scenes());

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <memory>
-#include <optional>
 
 #include "app/component/block/hero_builder.hpp"
 #include "app/component/block/heroes.hpp"
@@ -73,18 +72,6 @@ inline b2Vec2 momentum(const Ragdoll& hero) {
 inline double pivotGap(const eng::Joint& pivot) {
     const b2Joint* j = pivot.raw();
     return j ? (j->GetAnchorA() - j->GetAnchorB()).Length() * eng::Physics::unitsPerMetre : INFINITY;
-}
-
-/// A point of the part's box where it is the topmost object listening for taps, if there is one.
-inline std::optional<std::pair<double, double>> topmostTapPoint(eng::Engine& engine, const eng::DisplayObject& part) {
-    const eng::Bounds b = part.worldBounds();
-    for (double y = b.yMin + 0.5; y < b.yMax; y += 0.5)
-        for (double x = b.xMin + 0.5; x < b.xMax; x += 0.5) {
-            if (!part.hitTest(x, y)) continue;
-            auto hits = engine.input().hitList(x, y, true);
-            if (!hits.empty() && hits.front().get() == &part) return std::make_pair(x, y);
-        }
-    return std::nullopt;
 }
 
 }  // namespace herotest

@@ -12,6 +12,7 @@
 #include "app/datasource/local.hpp"
 #include "app/model/bgm.hpp"
 #include "app/model/se.hpp"
+#include "app/model/session.hpp"
 #include "eng/backend.hpp"
 
 namespace testsupport {
@@ -34,6 +35,7 @@ void resetGameModules() {
     app::model::bgm::reset();
     app::model::se::reset();
     app::datasource::local::reset();
+    app::model::session::reset();
     app::common::resetGlobals();
     app::common::screen::reset();
     app::common::settings::reset();

@@ -2,8 +2,12 @@
 // The little state every module reads: screen sizes, the cache record, the dial's transitions,
 // the panel stack and the server's base URL. Set once at start-up, lives for the whole run.
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "eng/object.hpp"
 #include "eng/transition.hpp"
@@ -23,6 +27,12 @@ struct AppStatus {
 struct Cache {
     bool isHard = false;  ///< level select plays and reads the hard variant (nothing sets it)
     AppStatus app;
+    nlohmann::json user;        ///< the login answer's "user" object; null before a login
+    std::string mode;           ///< the version sheet's "mode" of its first data row
+    std::optional<double> version;  ///< that row's "version"; empty when it is not a number
+    bool isAm = false;          ///< this build is newer than the store's (under review)
+    /// The master sheet: each row (column name to text) under its "name".
+    std::map<std::string, std::map<std::string, std::string>> master;
 };
 
 struct Globals {

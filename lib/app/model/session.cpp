@@ -1,10 +1,10 @@
 #include "app/model/session.hpp"
 
+#include <sqlite3.h>
+
 #include <random>
 
 #include "app/datasource/local.hpp"
-#include <sqlite3.h>
-
 #include "eng/log.hpp"
 
 namespace app::model::session {

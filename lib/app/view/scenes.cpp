@@ -2,6 +2,8 @@
 
 #include "app/view/names.hpp"
 #include "app/view/placeholder.hpp"
+#include "app/view/restart.hpp"
+#include "app/view/result.hpp"
 #include "eng/scene.hpp"
 
 namespace app::view {
@@ -10,8 +12,8 @@ void registerScenes(eng::SceneManager& scenes) {
     scenes.registerScene(names::TOP, [] { return makePlaceholderScene("トップ"); });
     scenes.registerScene(names::SELECT_STAGE, [] { return makePlaceholderScene("ステージせんたく"); });
     scenes.registerScene(names::STAGE, [] { return makePlaceholderScene("ステージ"); });
-    scenes.registerScene(names::RESULT, [] { return makePlaceholderScene("けっか"); });
-    scenes.registerScene(names::RESTART, [] { return makePlaceholderScene("リスタート"); });
+    scenes.registerScene(names::RESULT, result::create);
+    scenes.registerScene(names::RESTART, restart::create);
 }
 
 }  // namespace app::view

@@ -1,0 +1,145 @@
+#include "app/component/panel/share.hpp"
+
+#include "app/common/globals.hpp"
+#include "app/common/roundednumber.hpp"
+#include "app/component/effect/munu.hpp"
+#include "app/component/sharesheet.hpp"
+#include "app/model/se.hpp"
+#include "eng/engine.hpp"
+#include "eng/input.hpp"
+#include "eng/native.hpp"
+#include "eng/transition.hpp"
+
+namespace app::component::panel::share {
+namespace {
+
+namespace rn = app::common::roundednumber;
+
+std::shared_ptr<eng::Image> image(eng::Group& parent, const std::string& path, double x, double y, double scale) {
+    auto img = eng::newImage(parent, path, x, y);
+    img->xScale = img->yScale = scale;
+    return img;
+}
+
+std::string valueText(const nlohmann::json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number()) return std::to_string(static_cast<long long>(value.get<double>()));
+    return {};
+}
+
+void addModeLabels(eng::Group& picture, const nlohmann::json& record) {
+    const std::string mode = record.value("mode", std::string("level"));
+    if (mode == "level") {
+        const auto level = record.contains("level") && record["level"].is_number() ? record["level"].get<long long>() : 0;
+        auto digits = rn::createLeft(picture, level, rn::Colour::blue);
+        digits->x = 10;
+        digits->y = -124;
+        digits->xScale *= 0.9;
+        digits->yScale *= 0.9;
+        image(picture, "images/tafu/panel/text_level_2.png", -58, -122, 0.4);
+        image(picture, "images/tafu/panel/text_complete_ 3.png", 0, -62, 0.4);
+        return;
+    }
+    // The time or score itself goes in the picture's empty sky box, under or over the label.
+    const auto text = valueText(record.value("score", nlohmann::json()));
+    if (mode == "timeattack") {
+        image(picture, "images/tafu/panel/text_time.png", 0, -122, 0.5);
+    } else {
+        image(picture, "images/tafu/panel/text_score.png", 0, 42, 0.5);
+    }
+    if (!text.empty()) {
+        auto digits = rn::create(picture, text, rn::Colour::blue);
+        digits->y = -62;
+    }
+}
+
+std::shared_ptr<eng::Button> button(eng::Group& parent, const char* normal, const char* pressed, double x,
+                                    std::function<void()> onRelease) {
+    eng::ButtonOptions opts;
+    opts.defaultFile = normal;
+    opts.overFile = pressed;
+    opts.width = 143;
+    opts.height = 39;
+    opts.onRelease = [onRelease = std::move(onRelease)](const eng::ButtonEvent&) { onRelease(); };
+    auto b = eng::newButton(parent, opts, x, 124);
+    b->xScale = b->yScale = 0.7;
+    return b;
+}
+
+}  // namespace
+
+std::shared_ptr<eng::Group> composePicture(const nlohmann::json& record) {
+    auto picture = std::make_shared<eng::Group>();
+    image(*picture, "images/tafu/panel/img_share.png", 0, 0, 0.5);
+    if (auto mask = eng::loadMask("images/mask/mask-640x640.png")) {
+        // The mask is drawn for the picture's pixels; the picture is shown at half size.
+        mask->maskScaleX = mask->maskScaleY = 0.5;
+        picture->setMask(mask);
+    }
+    addModeLabels(*picture, record);
+    return picture;
+}
+
+void SharePanel::open(const nlohmann::json& record) {
+    const auto& g = app::common::globals();
+    x = g.centerX;
+    y = g.centerY - 20;
+    auto blocker = eng::newRect(*this, 0, 0, 852, 1136);
+    blocker->setFillColor(0, 0, 0);
+    blocker->alpha = 0.1;
+    blocker->isHitTestable = true;
+    blocker->addTouchListener([](const eng::TouchEvent&) { return true; });
+    blocker->addTapListener([](const eng::TapEvent&) { return true; });
+
+    image(*this, "images/tafu/panel/body-large.png", 0, 0, 0.5);
+    eng::TextStyle style;
+    style.font = "cinecaption";
+    style.size = 14;
+    style.color = {0, 0, 0, 1};
+    style.width = 200;
+    style.align = eng::TextAlign::center;
+    auto message = eng::newText(*this, MESSAGE, 0, -120, style);
+    message->anchorY = 0;  // the top of its 200 x 80 box, centred at (0, -80)
+
+    close_ = button(*this, "images/tafu/btn/btn_close.png", "images/tafu/btn/btn_close_on.png", -54, [this] {
+        if (closing_) return;
+        app::model::se::play("cancel");
+        closeThen(nullptr);
+    });
+    share_ = button(*this, "images/tafu/btn/btn_close_off.png", "images/tafu/btn/btn_close_off.png", 54, [this] {
+        if (closing_) return;
+        app::model::se::play("tap");
+        closeThen([] { app::component::sharesheet::onShareButtonReleased(); });
+    });
+    app::component::effect::munu::run(share_, 1000, 0, 1.02, 1.02);
+
+    preview_ = composePicture(record);
+    saved_ = eng::current().native().saveGroup(*preview_, app::component::sharesheet::picturePath());
+    preview_->xScale = preview_->yScale = 0.5;
+    insert(preview_);
+
+    alpha = 0;
+    eng::current().transitions().to(shared_from_this(), {{"alpha", 1}}, {.time = FADE_MS});
+    xScale = yScale = 1.2;
+}
+
+void SharePanel::closeThen(std::function<void()> then) {
+    closing_ = true;
+    eng::TransitionOptions fade;
+    fade.time = FADE_MS;
+    fade.onComplete = [this, then = std::move(then)](eng::DisplayObject&) {
+        auto keep = shared_from_this();
+        removeSelf();
+        if (then) then();
+    };
+    eng::current().transitions().to(shared_from_this(), {{"alpha", 0}}, fade);
+}
+
+std::shared_ptr<SharePanel> create(const nlohmann::json& record) {
+    auto panel = std::shared_ptr<SharePanel>(new SharePanel());
+    eng::current().root().insert(panel);
+    panel->open(record);
+    return panel;
+}
+
+}  // namespace app::component::panel::share

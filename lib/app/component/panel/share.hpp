@@ -1,0 +1,44 @@
+#pragma once
+// The share panel: composes the result picture, saves it as "share-mipotafu.jpg" in the
+// temporary directory, previews it, and asks the player to share it.
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "eng/display.hpp"
+#include "eng/widget.hpp"
+
+namespace app::component::panel::share {
+
+inline constexpr const char* MESSAGE = "「#みぽみぽたふたふ」\nをつけてシェアしよう！";
+inline constexpr double FADE_MS = 400;
+
+/// Builds the share picture of a record (`mode`, `level`, `score`): the picture with its rounded
+/// mask and the mode's labels, 320 units square, centred on its origin. Not inserted anywhere.
+std::shared_ptr<eng::Group> composePicture(const nlohmann::json& record);
+
+class SharePanel : public eng::Group {
+public:
+    eng::Button* closeButton() const { return close_.get(); }
+    eng::Button* shareButton() const { return share_.get(); }
+    /// The saved picture shown at half size in the middle of the panel.
+    eng::Group* preview() const { return preview_.get(); }
+    /// False when the picture could not be saved (sharing then reports the failure).
+    bool saved() const { return saved_; }
+
+private:
+    friend std::shared_ptr<SharePanel> create(const nlohmann::json& record);
+    void open(const nlohmann::json& record);
+    void closeThen(std::function<void()> then);
+    std::shared_ptr<eng::Button> close_, share_;
+    std::shared_ptr<eng::Group> preview_;
+    bool saved_ = false;
+    bool closing_ = false;
+};
+
+/// Opens the panel on top of everything for a record with `capture`, `score`, `level` and `mode`:
+/// saves the picture (replacing an earlier one) and fades in over 400 ms. Close plays "cancel" and
+/// fades the panel away; share plays "tap", fades it away and hands the picture to the share sheet.
+std::shared_ptr<SharePanel> create(const nlohmann::json& record);
+
+}  // namespace app::component::panel::share

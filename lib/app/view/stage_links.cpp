@@ -1,0 +1,56 @@
+#include "app/view/stage_links.hpp"
+
+#include <string>
+
+#include "eng/display.hpp"
+#include "eng/engine.hpp"
+#include "eng/native.hpp"
+#include "eng/trace.hpp"
+
+namespace app::view::stage {
+namespace {
+
+void tracePanel(const std::string& name, nlohmann::json fields = nlohmann::json::object()) {
+    fields["name"] = name;
+    eng::current().trace().emit("panel", std::move(fields));
+}
+
+// The square the share picture is cut from: (0, 120) to (320, 440) of the content area.
+nlohmann::json captureToTemporaryFile() {
+    static int serial = 0;
+    auto& engine = eng::current();
+    const auto path = engine.config().dataDir / "tmp" / ("capture-" + std::to_string(++serial) + ".jpg");
+    const bool ok = engine.native().captureRect(0, 120, 320, 320, path);
+    nlohmann::json capture = ok ? nlohmann::json(path.string()) : nlohmann::json(nullptr);
+    tracePanel("capture", {{"capture", capture}});
+    return capture;
+}
+
+ProgressBarHandle tracedProgressBar(eng::Group& group) {
+    ProgressBarHandle bar;
+    bar.view = eng::newGroup(group);
+    bar.progress = [](double fraction) { tracePanel("progress", {{"fraction", fraction}}); };
+    tracePanel("progressbar");
+    return bar;
+}
+
+}  // namespace
+
+Links defaultLinks() {
+    Links l;
+    l.openSuccessPanel = [](const nlohmann::json& record) { tracePanel("success", {{"record", record}}); };
+    l.openPausePanel = [](eng::Group&, const nlohmann::json& record) { tracePanel("pause", {{"record", record}}); };
+    l.showTutorial1 = [] { tracePanel("tutorial", {{"id", 1}}); };
+    l.captureScreen = captureToTemporaryFile;
+    l.createProgressBar = tracedProgressBar;
+    return l;
+}
+
+Links& links() {
+    static Links current = defaultLinks();
+    return current;
+}
+
+void resetLinks() { links() = defaultLinks(); }
+
+}  // namespace app::view::stage
