@@ -6,7 +6,10 @@
 #include "app/common/globals.hpp"
 #include "app/common/screen.hpp"
 #include "app/common/settings.hpp"
+#include "app/component/ad.hpp"
+#include "app/component/panel/continue.hpp"
 #include "app/component/panel/loading.hpp"
+#include "app/component/panel/pause.hpp"
 #include "app/datasource/local.hpp"
 #include "app/model/bgm.hpp"
 #include "app/model/notify.hpp"
@@ -122,6 +125,9 @@ void start(eng::Engine& engine, const LaunchOptions& options) {
     app::model::bgm::load();
     app::model::se::load();
     app::view::registerScenes(engine.scenes());
+    app::component::ad::load();
+    app::component::panel::pause::install();
+    app::component::panel::continue_::install();
 
     setGlobals(engine);
     app::common::screen::reset();

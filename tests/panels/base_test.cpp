@@ -199,9 +199,8 @@ TEST_F(PanelTest, BackablePanelsTakeTheirPlaceOnTheStackAndTheBackKeyClosesTheTo
     ASSERT_EQ(stack.size(), 1u);
     EXPECT_EQ(stack.back().object.lock().get(), lower.get());
 
-    lower->setNotBackable();
-    upper->destory();
-    EXPECT_TRUE(stack.empty() || stack.back().object.lock().get() != upper.get());
+    lower->destory();
+    EXPECT_TRUE(stack.empty()) << "a destroyed panel leaves no entry behind";
 }
 
 TEST_F(PanelTest, CurtainColourAlphaAndTouches) {

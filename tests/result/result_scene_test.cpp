@@ -135,7 +135,7 @@ TEST_F(ResultScene, RestartEntersTheStageWithItsParameters30msAfterItIsShown) {
     engine().scenes().registerScene(names::RESTART, [&] { return std::make_unique<TimedRestart>(&shownAt); });
     const json record = {{"mode", "level"}, {"level", 14}, {"isHard", true}};
     enter(names::RESTART, record, 400);  // the pause panel's retry
-    run(420);
+    for (int frame = 0; frame < 60 && shownAt < 0; ++frame) engine().runFrames(1);
     ASSERT_GE(shownAt, 0) << "the restart scene never came on screen";
     EXPECT_EQ(lastEntered().name, names::RESTART) << "the stage must wait 30 ms";
     run(60);

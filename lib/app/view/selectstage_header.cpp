@@ -5,6 +5,7 @@
 #include "app/component/ui/collectionbtn.hpp"
 #include "app/component/ui/observe.hpp"
 #include "app/events.hpp"
+#include "eng/bus.hpp"
 #include "app/model/se.hpp"
 #include "app/model/user.hpp"
 #include "app/view/names.hpp"

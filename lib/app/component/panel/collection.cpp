@@ -6,6 +6,7 @@
 #include "app/component/effect/swing.hpp"
 #include "app/component/ui/observe.hpp"
 #include "app/events.hpp"
+#include "eng/bus.hpp"
 #include "app/model/character.hpp"
 #include "app/model/logger.hpp"
 #include "app/model/se.hpp"

@@ -90,3 +90,11 @@ private:
 std::shared_ptr<SuccessPanel> create(nlohmann::json record);
 
 }  // namespace app::component::panel::success
+
+namespace app::component::panel::success {
+
+/// Wires the stage's links to this game's pieces: the success panel (its trace line kept), the
+/// screen capture and the time attack's progress bar. Start-up calls it once.
+void install();
+
+}  // namespace app::component::panel::success

@@ -3,6 +3,7 @@
 #include "app/component/effect/swing.hpp"
 #include "app/component/panel/collection.hpp"
 #include "app/component/ui/observe.hpp"
+#include "eng/bus.hpp"
 #include "app/events.hpp"
 #include "app/model/character.hpp"
 #include "app/model/user.hpp"

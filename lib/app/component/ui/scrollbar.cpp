@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/events.hpp"
+#include "eng/bus.hpp"
 #include "eng/engine.hpp"
 #include "eng/input.hpp"
 

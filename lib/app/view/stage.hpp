@@ -1,0 +1,98 @@
+#pragma once
+// The stage: where a play happens, in all three modes. It sets up the stack through the block
+// manager, shows the score or clock, the stars and the pause button, turns the play's bus events
+// into score, stars, new sets and the end of the play, and hands the outcome to the success panel
+// or the result scene as a stage parameters record.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/component/block/level.hpp"
+#include "app/view/stage_clock.hpp"
+#include "app/view/stage_hud.hpp"
+#include "eng/bus.hpp"
+#include "eng/scene.hpp"
+
+namespace app::view::stage {
+
+/// Height of one set of the stack; another set is added after each further SET_HEIGHT scrolled.
+inline constexpr double SET_HEIGHT = 144;
+/// Seconds a rescue costs in the time attack.
+inline constexpr double RESCUE_PENALTY_MS = 10000;
+/// The white cover's fade before the result scene.
+inline constexpr double WHITE_FADE_MS = 1000;
+
+/// One play's state, from the scene's entry to its end.
+struct Play {
+    std::string mode = "level";
+    std::optional<int> level = 1;  ///< mode "level" only
+    bool isHard = false;
+    nlohmann::json startRecord = nlohmann::json::object();  ///< the record the play was entered with
+    component::block::level::LevelData data;
+    double score = 0;       ///< points; in "timeattack" the elapsed hundredths once the play ends
+    int knockedCells = 0;
+    int currentStars = 0;
+    double totalHeight = 0;  ///< setCount x 144
+    double percent = 0;      ///< share of the stack scrolled past, capped at 1
+    bool started = false;    ///< the first "get-score" has come
+    bool ended = false;      ///< the first "success" or "failure" has come
+    nlohmann::json capture = nullptr;  ///< the first "pinch"'s capture
+    int setLimit = 3;
+    int currentSet = 4;
+    double scrolled = 0;
+    int addedCount = 0;
+};
+
+/// The stage parameters record: mode, level (mode "level" only), isHard, score, percent, star,
+/// capture.
+nlohmann::json makeRecord(const Play& play, const nlohmann::json& capture);
+
+class StageScene : public eng::Scene {
+public:
+    /// The background (a tap on it drops the hero and triggers "tap-screen") and the bus observers.
+    void create(eng::Group& view, const nlohmann::json& params) override;
+    /// will: a fresh play from the record (mode, level, isHard; without a mode the last play's
+    /// mode and level), its display, and the "play" log.
+    void show(eng::Phase phase, const nlohmann::json& params) override;
+    /// Stops the sweat loop; did: removes the hero and the stack layer.
+    void hide(eng::Phase phase) override;
+    /// Stops observing the bus and the clock.
+    void destroy() override;
+
+    const Play& play() const { return play_; }
+    const Hud& hud() const { return hud_; }
+    const Clock& clock() const { return clock_; }
+    eng::Group* stackLayer() const { return stack_.get(); }
+    eng::Group* backLayer() const { return back_.get(); }
+
+private:
+    void observeBus();
+    void setUpPlay();
+    void startHero();
+    void buildDisplay();
+    void removeLayers();
+    void onGetScore(const eng::Bus::Args& args);
+    void onUp(const eng::Bus::Args& args);
+    void onAddSet();
+    void onPinch();
+    void onRescued();
+    void onFailure();
+    void onSuccess();
+    void updateStars();
+    void openPause();
+
+    Play play_;
+    Hud hud_;
+    Clock clock_;
+    std::shared_ptr<eng::Group> back_, stack_;
+    std::vector<eng::Bus::Handle> observers_;
+    unsigned playSerial_ = 0;  ///< delayed work of one play checks it so it cannot touch the next
+};
+
+/// The scene's factory, for the scene manager.
+std::unique_ptr<eng::Scene> create();
+
+}  // namespace app::view::stage

@@ -1,0 +1,31 @@
+#pragma once
+// How the stage keeps a tall stack standing. Only the part of the stack near the screen is
+// simulated: blocks far below the visible area are static until the scrolling brings them within
+// reach, and blocks scrolled far above it (where nobody can see, touch or land on them again) are
+// removed. Together with the solver settings this bounds the work of a frame, however deep a
+// time attack or a challenge goes, and keeps the simulated stack short enough to stand still.
+namespace eng {
+class Physics;
+}
+
+namespace app::view::stage {
+
+struct StackTuning {
+    int velocityIterations = 8;
+    int positionIterations = 3;
+    /// Blocks whose centre lies more than this below the visible bottom edge are frozen.
+    double freezeBelow = 72;
+    /// Blocks whose centre lies more than this above the visible top edge are removed.
+    double dropAbove = 288;
+};
+
+/// The settings in use (tests and benchmarks may change them before a play starts).
+StackTuning& stackTuning();
+
+/// Applies the solver settings to the world of a new play.
+void tuneWorld(eng::Physics& physics);
+
+/// Freezes, thaws and drops the blocks of the current play by where they lie now.
+void keepStack();
+
+}  // namespace app::view::stage

@@ -1,0 +1,181 @@
+// Sharing from the success panel: the camera, the share picture and its file, the share sheet on
+// each platform, and the failures the player is told about.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "../result/game_fixture.hpp"
+#include "app/common/roundednumber.hpp"
+#include "app/common/settings.hpp"
+#include "app/component/panel/share.hpp"
+#include "app/component/panel/success.hpp"
+#include "app/component/sharesheet.hpp"
+#include "app/model/tutorial.hpp"
+#include "eng/native.hpp"
+
+namespace share = app::component::panel::share;
+namespace rn = app::common::roundednumber;
+using nlohmann::json;
+
+namespace {
+
+const std::string kIosStore = "https://apps.example/ios/mipotafu";
+const std::string kAndroidStore = "https://play.example/mipotafu";
+constexpr double kCameraX = 280, kCameraY = 386;  // on a 320 x 480 screen
+constexpr double kCloseX = 160 - 1.2 * 54, kShareX = 160 + 1.2 * 54, kButtonsY = 220 + 1.2 * 124;
+
+class Sharing : public screens::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        app::common::settings::apply({{"storeUrlIos", kIosStore}, {"storeUrlAndroid", kAndroidStore}});
+        app::model::tutorial::markRead("stage1");
+    }
+    void TearDown() override {
+        app::common::settings::reset();
+        GameTest::TearDown();
+    }
+    /// A level success with its panel settled, then a tap on the camera.
+    void openSharePanel(int level = 37) {
+        successPanel = app::component::panel::success::create(
+            {{"mode", "level"}, {"level", level}, {"isHard", false}, {"score", 620}, {"star", 3}});
+        run(900);
+        tap(kCameraX, kCameraY);
+        sharePanel = topSharePanel();
+        ASSERT_NE(sharePanel, nullptr) << "the camera did not open the share panel";
+        run(500);
+    }
+    share::SharePanel* topSharePanel() {
+        auto& kids = engine().root().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if (auto* p = dynamic_cast<share::SharePanel*>(it->get())) return p;
+        return nullptr;
+    }
+    std::filesystem::path picture() { return game->dataDir() / "tmp" / "share-mipotafu.jpg"; }
+    std::pair<int, int> pictureSize() {
+        SDL_Surface* s = IMG_Load(picture().c_str());
+        if (!s) return {0, 0};
+        std::pair<int, int> size{s->w, s->h};
+        SDL_FreeSurface(s);
+        return size;
+    }
+    std::vector<eng::AlertInfo> alerts() { return engine().native().openAlerts(); }
+
+    std::shared_ptr<app::component::panel::success::SuccessPanel> successPanel;
+    share::SharePanel* sharePanel = nullptr;
+};
+
+TEST_F(Sharing, CameraComposesAndSavesThePictureThenShareHandsItOn) {
+    openSharePanel();
+    EXPECT_TRUE(sharePanel->saved());
+    EXPECT_EQ(pictureSize(), (std::pair{320, 320}));
+    EXPECT_DOUBLE_EQ(sharePanel->preview()->xScale, 0.5);
+
+    tap(kShareX, kButtonsY);
+    EXPECT_TRUE(engine().native().shares().empty()) << "the panel fades for 400 ms first";
+    run(450);
+    EXPECT_TRUE(sharePanel->isRemoved() || topSharePanel() == nullptr);
+    ASSERT_EQ(engine().native().shares().size(), 1u);
+    const auto& sent = engine().native().shares()[0];
+    EXPECT_EQ(sent.imagePath, picture());
+    EXPECT_EQ(sent.url, kIosStore);
+    EXPECT_EQ(sent.text, "");
+    ASSERT_EQ(alerts().size(), 1u) << "the desktop says where the picture went";
+    EXPECT_NE(alerts()[0].message.find(picture().string()), std::string::npos);
+    EXPECT_TRUE(playedSound("se_menu_01"));
+    EXPECT_FALSE(successPanel->isRemoved()) << "the success panel stays";
+}
+
+TEST_F(Sharing, AndroidSharesTheGooglePlayLinkAndSaysNothingMore) {
+    engine().native().setPlatform("android");
+    engine().native().setSimulator(false);
+    openSharePanel();
+    tap(kShareX, kButtonsY);
+    run(450);
+    ASSERT_EQ(engine().native().shares().size(), 1u);
+    EXPECT_EQ(engine().native().shares()[0].url, kAndroidStore);
+    EXPECT_TRUE(alerts().empty());
+}
+
+TEST_F(Sharing, AMissingPictureTellsThePlayerSendingFailed) {
+    openSharePanel();
+    std::filesystem::remove(picture());
+    tap(kShareX, kButtonsY);
+    run(450);
+    EXPECT_TRUE(engine().native().shares().empty());
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].title, "エラー");
+    EXPECT_EQ(alerts()[0].message, "送信に失敗しました。");
+    EXPECT_EQ(alerts()[0].buttons, std::vector<std::string>{"OK"});
+}
+
+TEST_F(Sharing, CloseSharesNothingAndLeavesTheSuccessPanelUsable) {
+    openSharePanel();
+    tap(kCloseX, kButtonsY);
+    run(450);
+    EXPECT_EQ(topSharePanel(), nullptr);
+    EXPECT_TRUE(engine().native().shares().empty());
+    EXPECT_TRUE(playedSound("se_menu_02"));
+    tap(kCameraX, kCameraY);
+    EXPECT_NE(topSharePanel(), nullptr) << "the camera works again";
+}
+
+TEST_F(Sharing, APictureAtDeviceResolutionReplacesTheLastOne) {
+    boot(640, 1136);
+    app::model::tutorial::markRead("stage1");
+    auto bytes = [&] {
+        std::ifstream in(picture(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    share::create({{"mode", "level"}, {"level", 3}, {"score", 10}});
+    EXPECT_EQ(pictureSize(), (std::pair{640, 640}));
+    const auto level3 = bytes();
+    run(500);
+    share::create({{"mode", "level"}, {"level", 48}, {"score", 10}});
+    EXPECT_NE(bytes(), level3) << "the second picture must replace the first";
+}
+
+// The digits of the level number on the picture, and the digit display itself.
+struct DigitCase {
+    const char* text;
+    bool left;
+    rn::Colour colour;
+    std::vector<double> xs;  // of each picture in the group
+    std::vector<int> frames;  // 0: the colon
+};
+
+TEST(RoundedNumber, DigitsAndColonsStandOnTheirPitch) {
+    testsupport::Headless game;
+    const DigitCase cases[] = {
+        {"5", false, rn::Colour::pink, {-12}, {6}},
+        {"37", true, rn::Colour::blue, {0, 18}, {24, 28}},
+        {"01:05", false, rn::Colour::red, {-60, -42, -15, -6, 12}, {11, 12, 0, 11, 16}},
+        {"1:2", true, rn::Colour::pink, {0, 27, 36}, {2, 0, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto g = c.left ? rn::createLeft(game.engine().root(), c.text, c.colour)
+                        : rn::create(game.engine().root(), c.text, c.colour);
+        EXPECT_DOUBLE_EQ(g->xScale, 2);
+        ASSERT_EQ(g->numChildren(), static_cast<int>(c.xs.size()));
+        for (int i = 0; i < g->numChildren(); ++i) {
+            auto pic = g->child(i);
+            EXPECT_DOUBLE_EQ(pic->x, c.xs[i]) << i;
+            EXPECT_DOUBLE_EQ(pic->anchorX, 0);
+            EXPECT_DOUBLE_EQ(pic->xScale, 0.25);
+            if (auto* sprite = dynamic_cast<eng::Sprite*>(pic.get())) {
+                EXPECT_EQ(sprite->frame(), c.frames[i]) << i;
+            } else {
+                EXPECT_EQ(c.frames[i], 0) << i << " should be a digit";
+                EXPECT_EQ(dynamic_cast<eng::Image&>(*pic).path(), "images/text_colon.png");
+            }
+        }
+    }
+    EXPECT_EQ(rn::create(game.engine().root(), "1.5", rn::Colour::pink)->numChildren(), 2) << "no picture for '.'";
+}
+
+}  // namespace
