@@ -25,7 +25,10 @@ const std::map<std::string, std::vector<const char*>, std::less<>>& table() {
         {"HiraKakuProN-W3", {notoRegular, droid}},
         {"HiraKakuProN-W6", {notoBold, notoRegular, droid}},
         {"HiraMaruProN-W4", {maruberi, notoRegular, droid}},
+        {"HiraMaruPro-W4", {maruberi, notoRegular, droid}},
         {"native.systemFont", {notoRegular, droid}},
+        // The score and clock face of the stage: a rounded, friendly display face.
+        {"cinecaption", {maruberi, notoBold, droid}},
         {"native.systemFontBold", {notoBold, notoRegular, droid}},
     };
     return t;
