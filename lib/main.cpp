@@ -10,6 +10,7 @@
 #include "app/component/panel/continue.hpp"
 #include "app/component/panel/loading.hpp"
 #include "app/component/panel/pause.hpp"
+#include "app/component/panel/success.hpp"
 #include "app/datasource/local.hpp"
 #include "app/model/bgm.hpp"
 #include "app/model/notify.hpp"
@@ -128,6 +129,7 @@ void start(eng::Engine& engine, const LaunchOptions& options) {
     app::component::ad::load();
     app::component::panel::pause::install();
     app::component::panel::continue_::install();
+    app::component::panel::success::install();
 
     setGlobals(engine);
     app::common::screen::reset();

@@ -18,6 +18,13 @@ Blob ellipse(double cx, double cy, double rx, double ry, double angleDeg = 0, To
     return b;
 }
 
+// An ellipse whose octagon has a flat bottom edge instead of a point, so that the part can sit on it.
+Blob seat(double cx, double cy, double rx, double ry, Tone tone = Tone::Base) {
+    Blob b = ellipse(cx, cy, rx, ry, 0, tone);
+    b.phase = M_PI / 8;
+    return b;
+}
+
 Blob polygon(Polygon points, Tone tone = Tone::Base) {
     Blob b;
     b.isEllipse = false;
@@ -42,11 +49,11 @@ HeroFigure mipo() {
         part("left_arm", "left_arm.png", "left_arm", -29.1, -24.75, 72, 72,
              {ellipse(3, -4, 27, 13, 133), ellipse(-17, 17, 13, 13, 0, Tone::Light)}),
         part("left_leg", "left_leg.png", "left_leg", -25, 26.5, 76, 48,
-             {ellipse(10, -3, 20, 15, 15), ellipse(-12, 5, 21, 13, 0, Tone::Light)}),
+             {ellipse(10, -4.5, 20, 15, 15), ellipse(-12, -2, 21, 13, 0, Tone::Light)}),
         part("right_leg", "right_leg.png", "right_leg", 19, 27, 76, 48,
              {ellipse(-10, -3, 20, 15, -15), ellipse(12, 5, 21, 13, 0, Tone::Light)}),
         part("right_arm", "right_arm.png", "right_arm", 22.65, -28.15, 72, 72, {ellipse(0, 1, 30, 14, 49)}),
-        part("torso", "body.png", "body", 0, 0, 124, 200, {ellipse(0, -45, 46, 50), ellipse(0, 20, 58, 52)}),
+        part("torso", "body.png", "body", 0, 0, 124, 200, {ellipse(0, -45, 46, 50), seat(0, 20, 58, 52)}),
         part("head", "mipo-face.png", "head", 0, -81.5, 162, 171, {ellipse(0, -64, 24, 18), ellipse(0, 8, 76, 70)},
              3),
     };
@@ -113,7 +120,7 @@ HeroFigure neko() {
 
 Polygon Blob::piece() const {
     if (!isEllipse) return polygon;
-    return inscribedEllipse(cx, cy, rx, ry, angle, 8);
+    return inscribedEllipse(cx, cy, rx, ry, angle, 8, phase);
 }
 
 const std::vector<HeroFigure>& heroFigures() {

@@ -17,6 +17,7 @@ enum class Tone { Base, Light, Dark, Accent };
 struct Blob {
     bool isEllipse = true;
     double cx = 0, cy = 0, rx = 0, ry = 0, angle = 0;  ///< ellipse; angle in radians, clockwise on screen
+    double phase = 0;  ///< ellipse: where on it the octagon's first point lies, radians from its x axis
     Polygon polygon;                                   ///< polygon blobs, clockwise
     Tone tone = Tone::Base;
 

@@ -2,8 +2,11 @@
 // A headless game with the stage's stand-ins: a view group with a layer in it, a moving probe (one
 // transition and one falling body) to see whether the world is frozen, a stand-in hero watch, and
 // scenes that only record how they were entered.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -130,14 +133,27 @@ protected:
     }
     bool musicPlaying() { return audio().isChannelPlaying(1); }
 
-    /// Writes a screenshot into $MIPOTAFU_SHOTS (when set).
-    void shot(const std::string& name) {
+    /// Draws the screen into $MIPOTAFU_SHOTS (when set, to be looked at) or the data directory,
+    /// named by the screen's pixel size, and returns the file.
+    std::filesystem::path shot(const std::string& name) {
         const char* dir = std::getenv("MIPOTAFU_SHOTS");
-        if (!dir) return;
-        std::filesystem::create_directories(dir);
+        const std::filesystem::path folder = dir ? std::filesystem::path(dir) : game->dataDir();
+        std::filesystem::create_directories(folder);
         const auto& s = engine().screen();
-        ASSERT_TRUE(engine().screenshot(std::filesystem::path(dir) / (name + "-" + std::to_string(s.pixelWidth) +
-                                                                      "x" + std::to_string(s.pixelHeight) + ".png")));
+        auto file = folder / (name + "-" + std::to_string(s.pixelWidth) + "x" + std::to_string(s.pixelHeight) + ".png");
+        EXPECT_TRUE(engine().screenshot(file));
+        return file;
+    }
+    /// Red, green and blue of one pixel of a screenshot.
+    static std::array<int, 3> pixel(const std::filesystem::path& file, int px, int py) {
+        SDL_Surface* raw = IMG_Load(file.c_str());
+        if (!raw) return {-1, -1, -1};
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        const auto* p = static_cast<const Uint8*>(s->pixels) + py * s->pitch + px * 4;
+        std::array<int, 3> rgb{p[0], p[1], p[2]};
+        SDL_FreeSurface(s);
+        return rgb;
     }
 
     std::unique_ptr<testsupport::Headless> game;

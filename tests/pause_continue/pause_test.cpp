@@ -23,12 +23,11 @@ TEST_F(Pause, FreezesTransitionsAndPhysicsButNotTimersUntilContinueHasFadedOut) 
     const int ticks = watchTicks;
     EXPECT_FALSE(probeMoves());
     EXPECT_GT(watchTicks, ticks) << "timers run on";
-    shot("pause");
 
     tap(160, kContinueY);
     EXPECT_TRUE(panel->isClosing());
     EXPECT_TRUE(engine().timers().isActive(watch)) << "continue leaves the watch alone";
-    engine().runFor(150);
+    engine().runFor(100);
     EXPECT_FALSE(probeMoves()) << "still frozen during the 200 ms fade";
     engine().runFor(60);
     EXPECT_TRUE(panel->isRemoved());

@@ -10,7 +10,7 @@ using namespace stagetest;
 
 struct Probe { std::weak_ptr<block::Block> b; double x, y; };
 
-double gScroll = 0;
+double gScroll = 0, gMaxV = 0, gVx = 0, gVy = 0;
 double maxMove(const std::vector<Probe>& probes, double* lost = nullptr) {
     double worst = 0; int gone = 0;
     for (auto& p : probes) {
@@ -82,8 +82,10 @@ TEST_F(Experiment, DigTimeAttack) {
     std::vector<Probe> below;
     for (auto& p : probes) if (p.y > hy + 40) below.push_back(p);
     std::printf("probes %zu below %zu\n", probes.size(), below.size());
+    engine().screenshot("/tmp/s3-dig-a.png");
     for (int s = 10; s <= 120; s += 10) {
         engine().runFor(10000);
+        if (s == 10) engine().screenshot("/tmp/s3-dig-b.png");
         double lost = 0;
         std::printf("t=%3ds below: max move %.2f (lost %.0f)  all: %.2f  hero y %.1f\n", s, maxMove(below, &lost), lost, maxMove(probes),
                     hero() ? hero()->getBodyPos() : -1);
@@ -91,5 +93,72 @@ TEST_F(Experiment, DigTimeAttack) {
     double stepMs = 0; int n = 0;
     for (int i = 0; i < 600; ++i) { engine().step(); stepMs += engine().physics().stepTimeMs(); ++n; }
     std::printf("mean step %.3f ms, bodies %d\n", stepMs / n, engine().physics().bodyCount());
+}
+}  // namespace
+namespace {
+TEST_F(Experiment, ScrollDeep) {
+    const char* it = std::getenv("VIT");
+    stage::stackTuning().velocityIterations = it ? std::atoi(it) : 8;
+    if (const char* d = std::getenv("DROP")) stage::stackTuning().dropAbove = std::atof(d);
+    if (const char* d = std::getenv("FREEZE")) stage::stackTuning().freezeBelow = std::atof(d);
+    const char* mode = std::getenv("MODE");
+    enter({{"mode", mode ? mode : "timeattack"}});
+    engine().runFor(1000);
+    if (!std::getenv("KEEPHERO")) hero()->removeSelf();
+    const double speed = std::getenv("SPEED") ? std::atof(std::getenv("SPEED")) : 4;
+    const int maxSets = std::getenv("SETS") ? std::atoi(std::getenv("SETS")) : 1000;
+    double stepSum = 0; int steps = 0;
+    for (int f = 0; f < 200000; ++f) {
+        auto hill = block::alive(manager::state().bottom);
+        if (!hill || hill->y <= 452 || scene().play().addedCount >= maxSets) break;
+        manager::state().movedY -= speed;
+        engine().bus().trigger("up", nlohmann::json::array({speed}));
+        engine().step();
+        stepSum += engine().physics().stepTimeMs(); ++steps;
+    }
+    std::printf("scrolled %.0f added %d bodies %d blocks %zu mean step while scrolling %.3f ms\n", scene().play().scrolled,
+                scene().play().addedCount, engine().physics().bodyCount(), manager::state().blockList.size(), stepSum / steps);
+    engine().runFor(2000);
+    gScroll = 0;
+    engine().bus().observe("up", [](const nlohmann::json& a) { gScroll += a[0].get<double>(); });
+    auto probes = probeAll();
+    std::printf("probes %zu\n", probes.size());
+    engine().screenshot("/tmp/s3-deep-a.png");
+    for (int s = 10; s <= 120; s += 10) {
+        engine().runFor(10000);
+        double lost = 0;
+        std::printf("t=%3ds max move %.2f (lost %.0f)\n", s, maxMove(probes, &lost), lost);
+    }
+    engine().screenshot("/tmp/s3-deep-b.png");
+}
+}  // namespace
+namespace {
+TEST_F(Experiment, RescueLooks) {
+    if (const char* it = std::getenv("VIT")) stage::stackTuning().velocityIterations = std::atoi(it);
+    enter({{"mode", "timeattack"}});
+    bool rescued = digUntil([&] { return !events("rescue").empty(); }, 200000);
+    std::printf("rescue %d at %.0f s added %d\n", rescued, engine().now() / 1000, scene().play().addedCount);
+    // where the rescue began: run in small slices around the sweep
+    double t0 = engine().now();
+    int shot = 0;
+    std::vector<std::pair<std::weak_ptr<block::Block>, double>> before;
+    while (engine().now() - t0 < 2600) {
+        engine().runFrames(6);
+        double dt = engine().now() - t0;
+        if (dt > 700 && dt < 1000) {
+            before.clear();
+            for (auto& w : manager::state().blockList) if (auto b = block::alive(w)) before.push_back({b, b->x});
+        }
+        if (dt > 1000) for (auto& w : manager::state().blockList) if (auto b = block::alive(w); b && b->body()) {
+            auto [vx, vy] = b->body()->getLinearVelocity();
+            double v = std::max(std::abs(vx), -vy);
+            if (v > gMaxV) { gMaxV = v; gVx = vx; gVy = vy; }
+        }
+        if (dt > 900 && shot < 8) engine().screenshot("/tmp/s3-rescue-" + std::to_string(shot++) + ".png");
+    }
+    double worst = 0; int offscreen = 0;
+    for (auto& [w, x0] : before) if (auto b = block::alive(w)) { worst = std::max(worst, std::abs(b->x - x0)); offscreen += (b->x < -20 || b->x > 340); }
+    std::printf("max speed %.0f (%.0f, %.0f) units/s\n", gMaxV, gVx, gVy);
+    std::printf("sweep: max x shift %.1f, blocks off the sides %d of %zu\n", worst, offscreen, before.size());
 }
 }  // namespace

@@ -56,6 +56,13 @@ TEST_P(Screenshots, SuccessPanelInEachModeAndTheSharePanel) {
     app::component::panel::share::create({{"mode", "level"}, {"level", 37}, {"score", 620}});
     run(600);
     EXPECT_TRUE(shot("share"));
+    // The saved picture itself, as the share sheet gets it.
+    const auto& screen = engine().screen();
+    const auto copy = std::filesystem::path(std::getenv("MIPOTAFU_SHOTS")) /
+                      ("share-picture-" + std::to_string(screen.pixelWidth) + "x" + std::to_string(screen.pixelHeight) + ".jpg");
+    std::filesystem::copy_file(game->dataDir() / "tmp" / "share-mipotafu.jpg", copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_TRUE(std::filesystem::exists(copy));
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, Screenshots, ::testing::Values(std::pair{320, 480}, std::pair{640, 1136}),

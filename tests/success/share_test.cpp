@@ -49,10 +49,10 @@ protected:
         ASSERT_NE(sharePanel, nullptr) << "the camera did not open the share panel";
         run(500);
     }
-    share::SharePanel* topSharePanel() {
+    std::shared_ptr<share::SharePanel> topSharePanel() {
         auto& kids = engine().root().children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            if (auto* p = dynamic_cast<share::SharePanel*>(it->get())) return p;
+            if (auto p = std::dynamic_pointer_cast<share::SharePanel>(*it)) return p;
         return nullptr;
     }
     std::filesystem::path picture() { return game->dataDir() / "tmp" / "share-mipotafu.jpg"; }
@@ -66,7 +66,7 @@ protected:
     std::vector<eng::AlertInfo> alerts() { return engine().native().openAlerts(); }
 
     std::shared_ptr<app::component::panel::success::SuccessPanel> successPanel;
-    share::SharePanel* sharePanel = nullptr;
+    std::shared_ptr<share::SharePanel> sharePanel;
 };
 
 TEST_F(Sharing, CameraComposesAndSavesThePictureThenShareHandsItOn) {
@@ -78,7 +78,8 @@ TEST_F(Sharing, CameraComposesAndSavesThePictureThenShareHandsItOn) {
     tap(kShareX, kButtonsY);
     EXPECT_TRUE(engine().native().shares().empty()) << "the panel fades for 400 ms first";
     run(450);
-    EXPECT_TRUE(sharePanel->isRemoved() || topSharePanel() == nullptr);
+    EXPECT_TRUE(sharePanel->isRemoved());
+    EXPECT_EQ(topSharePanel(), nullptr);
     ASSERT_EQ(engine().native().shares().size(), 1u);
     const auto& sent = engine().native().shares()[0];
     EXPECT_EQ(sent.imagePath, picture());

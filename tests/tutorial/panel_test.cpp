@@ -2,6 +2,8 @@
 // that blocks the stage, the hole that lets one block be knocked, the finger, and the end.
 #include <filesystem>
 
+#include "app/common/globals.hpp"
+
 #include "fixture.hpp"
 
 using namespace tutorialtest;
@@ -42,7 +44,7 @@ TEST_F(LevelOneTest, TheArrowBlinksWhileAPageWaits) {
     auto panel = tutorial::showById(chain, 1);
     int flips = 0;
     double last = panel->okTriangle->alpha;
-    for (int i = 0; i < 60; ++i) {  // one second
+    for (int i = 0; i < 66; ++i) {  // 1.1 s: every 250 ms
         engine().runFrames(1);
         flips += panel->okTriangle->alpha != last;
         last = panel->okTriangle->alpha;
@@ -132,6 +134,63 @@ TEST_F(LevelOneTest, PositionsMoveTheNarratorGroupAndRestartTheBob) {
         ASSERT_TRUE(panel->witchTimer);
         EXPECT_DOUBLE_EQ(panel->witchTimer->originY, 330 + c.shift);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The veil's holes (a box, and a disc as wide as the hole) sit over the same content spot on every screen shape: the mask picture is
+// drawn in device pixels and scaled back to body units.
+TEST(TutorialVeil, TheHoleLetsTouchesThroughOnEveryScreenShape) {
+    struct Screen {
+        int w, h;
+    };
+    for (Screen s : {Screen{320, 480}, Screen{640, 1136}, Screen{750, 1334}, Screen{1024, 768}, Screen{1536, 2048}}) {
+        testsupport::Headless h([s](eng::EngineConfig& c) {
+            c.pixelWidth = s.w;
+            c.pixelHeight = s.h;
+        });
+        auto panel = tutorial::showById(nullptr, 1);
+        panel->setWindow({{"rect", 156, 260, 72, 72, 0}, {"circle", 60, 400, 40, 40, 0}});
+        ASSERT_NE(panel->maskBody->mask(), nullptr) << s.w << "x" << s.h;
+        auto veiled = [&](double x, double y) {
+            for (auto& o : h.engine().input().hitList(x, y, false))
+                if (o.get() == panel->maskBody.get()) return true;
+            return false;
+        };
+        const std::string where = std::to_string(s.w) + "x" + std::to_string(s.h);
+        for (auto [x, y] : {std::pair{156.0, 260.0}, {123.0, 227.0}, {189.0, 293.0}, {60.0, 400.0}, {72.0, 400.0}, {60.0, 388.0}})
+            EXPECT_FALSE(veiled(x, y)) << where << " inside at " << x << "," << y;
+        for (auto [x, y] : {std::pair{117.0, 260.0}, {195.0, 260.0}, {156.0, 221.0}, {156.0, 299.0}, {60.0, 377.0},
+                            {77.0, 417.0}, {5.0, 5.0}, {315.0, 475.0}})
+            EXPECT_TRUE(veiled(x, y)) << where << " outside at " << x << "," << y;
+        panel->setWindow({});
+        EXPECT_EQ(panel->maskBody->mask(), nullptr);
+        EXPECT_TRUE(veiled(156, 260)) << where << ": a veil without holes covers everything";
+    }
+}
+
+// A hole may be turned: a 100 x 20 bar rotated by 90 degrees stands upright.
+TEST(TutorialVeil, RotatedHolesTurnAroundTheirCentre) {
+    testsupport::Headless h;
+    auto panel = tutorial::showById(nullptr, 1);
+    panel->setWindow({{"rect", 160, 240, 100, 20, 90}});
+    auto veiled = [&](double x, double y) {
+        for (auto& o : h.engine().input().hitList(x, y, false))
+            if (o.get() == panel->maskBody.get()) return true;
+        return false;
+    };
+    EXPECT_FALSE(veiled(160, 200));
+    EXPECT_FALSE(veiled(160, 280));
+    EXPECT_TRUE(veiled(200, 240));
+    EXPECT_TRUE(veiled(120, 240));
+
+    // New holes under the same file name: the picture is read again, not taken from a cache.
+    panel->setWindow({{"rect", 60, 60, 20, 20, 0}, {"rect", 160, 240, 100, 20, 0}});
+    EXPECT_FALSE(veiled(60, 60));
+    EXPECT_FALSE(veiled(200, 240));
+    EXPECT_TRUE(veiled(160, 200));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace app::model::server {
 namespace {
 
-namespace transport = app::datasource::server;
+namespace transport = ::app::datasource::server;
 
 nlohmann::json wrap(const std::string& method, const nlohmann::json& params) {
     const std::string& sessionId = session::get().sessionId;

@@ -24,10 +24,11 @@ inline constexpr double RETRY_DELAY_MS = 200;
 void request(const std::string& path, const std::string& method, uncle::Uncle& chain,
              const nlohmann::json& params = nlohmann::json::object());
 
-/// Sends chain's failed step again: at once after a refusal of the session (through a chain of
-/// its own whose errors reach chain's error handler), after RETRY_DELAY_MS when nothing came
-/// back. The retry is counted when this is called.
+/// Sends chain's failed step again at once (after a refusal of the session), through a chain of
+/// its own whose errors reach chain's error handler. Counts against chain's retry limit.
 void retryNow(uncle::Uncle& chain);
+/// Sends chain's failed step again after RETRY_DELAY_MS (nothing came back). The retry is
+/// counted now, when the pause starts.
 void retryLater(uncle::Uncle& chain);
 
 /// Runs steps as a chain of their own whose errors reach caller's error handler and whose last

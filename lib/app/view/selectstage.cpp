@@ -99,6 +99,6 @@ void SelectStage::buildList() {
         1, scroll_);
 }
 
-std::unique_ptr<eng::Scene> makeScene() { return std::make_unique<SelectStage>(); }
+std::unique_ptr<eng::Scene> create() { return std::make_unique<SelectStage>(); }
 
 }  // namespace app::view::selectstage

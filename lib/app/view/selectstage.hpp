@@ -47,6 +47,6 @@ private:
 };
 
 /// A fresh level select scene, for the scene manager.
-std::unique_ptr<eng::Scene> makeScene();
+std::unique_ptr<eng::Scene> create();
 
 }  // namespace app::view::selectstage

@@ -40,6 +40,14 @@ eng::TextStyle shellStyle(double width, eng::TextAlign align) {
     return s;
 }
 
+// A text laid into a box of boxHeight centred on (x, y): the lines start at the box's top edge.
+std::shared_ptr<eng::Text> boxText(eng::Group& parent, const std::string& text, double x, double y, double boxHeight,
+                                   const eng::TextStyle& style) {
+    auto t = eng::newText(parent, text, x, y - boxHeight / 2, style);
+    t->anchorY = 0;
+    return t;
+}
+
 std::shared_ptr<eng::Image> scaledImage(eng::Group& parent, const char* path, double x, double y, double scale) {
     auto img = eng::newImage(parent, path, x, y);
     img->xScale = img->yScale = scale;
@@ -135,7 +143,7 @@ void Panel::buildCell(int n) {
     app::component::effect::swing::run(cell.face, 4000, 0, 20);
     if (!owned) {
         cell.shellIcon = scaledImage(*this, "images/tafu/shell.png", x - 22, y + 27, 0.12);
-        cell.price = eng::newText(*this, std::to_string(c.coin), x + 18, y + 40, shellStyle(60, eng::TextAlign::left));
+        cell.price = boxText(*this, std::to_string(c.coin), x + 18, y + 40, 40, shellStyle(60, eng::TextAlign::left));
     }
     // A hidden box takes no taps, so the highlighted cell does not react.
     cell.box->addTapListener([this, id = c.id](const eng::TapEvent&) {
@@ -156,7 +164,7 @@ void Panel::build() {
     scaledImage(*this, "images/tafu/panel/body-large.png", 0, 0, 0.5);
     scaledImage(*this, "images/tafu/panel/batch-body.png", -60, 123, 0.7);
     scaledImage(*this, "images/tafu/shell.png", -76, 123, 0.1);
-    shellText_ = eng::newText(*this, std::to_string(user::point()), -54, 135, shellStyle(40, eng::TextAlign::right));
+    shellText_ = boxText(*this, std::to_string(user::point()), -54, 135, 40, shellStyle(40, eng::TextAlign::right));
 
     eng::ButtonOptions ok;
     ok.defaultFile = "images/tafu/btn/btn_ok.png";
