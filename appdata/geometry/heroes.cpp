@@ -1,6 +1,8 @@
 #include "appdata/geometry/heroes.hpp"
 
 #include <cmath>
+#include <cstdlib>
+static double envd(const char* n, double d) { const char* v = std::getenv(n); return v ? std::atof(v) : d; }
 
 namespace appdata::geometry {
 namespace {
@@ -18,10 +20,11 @@ Blob ellipse(double cx, double cy, double rx, double ry, double angleDeg = 0, To
     return b;
 }
 
-// An ellipse whose octagon has a flat bottom edge instead of a point, so that the part can sit on it.
-Blob seat(double cx, double cy, double rx, double ry, Tone tone = Tone::Base) {
+// An ellipse with its bottom cut flat, `flatDeg` either side of its lowest point: a part that sits on it
+// rests on a wide edge rather than rocking on a point.
+Blob seat(double cx, double cy, double rx, double ry, double flatDeg, Tone tone = Tone::Base) {
     Blob b = ellipse(cx, cy, rx, ry, 0, tone);
-    b.phase = M_PI / 8;
+    b.flat = flatDeg * DEG;
     return b;
 }
 
@@ -49,11 +52,11 @@ HeroFigure mipo() {
         part("left_arm", "left_arm.png", "left_arm", -29.1, -24.75, 72, 72,
              {ellipse(3, -4, 27, 13, 133), ellipse(-17, 17, 13, 13, 0, Tone::Light)}),
         part("left_leg", "left_leg.png", "left_leg", -25, 26.5, 76, 48,
-             {ellipse(10, -4.5, 20, 15, 15), ellipse(-12, -2, 21, 13, 0, Tone::Light)}),
+             {ellipse(10, envd("LT_Y",-4.5), 20, 15, 15), ellipse(-12, envd("LP_Y",-2), 21, 13, 0, Tone::Light)}),
         part("right_leg", "right_leg.png", "right_leg", 19, 27, 76, 48,
-             {ellipse(-10, -3, 20, 15, -15), ellipse(12, 5, 21, 13, 0, Tone::Light)}),
+             {ellipse(-10, envd("RT_DY",-3), 20, 15, -15), ellipse(envd("RP_X",12), envd("RP_Y",5), 21, 13, 0, Tone::Light)}),
         part("right_arm", "right_arm.png", "right_arm", 22.65, -28.15, 72, 72, {ellipse(0, 1, 30, 14, 49)}),
-        part("torso", "body.png", "body", 0, 0, 124, 200, {ellipse(0, -45, 46, 50), seat(0, 20, 58, 52)}),
+        part("torso", "body.png", "body", 0, 0, 124, 200, {ellipse(0, -45, 46, 50), seat(0, envd("SEAT_Y",23), 58, envd("SEAT_RY",54), envd("SEAT_A",35))}),
         part("head", "mipo-face.png", "head", 0, -81.5, 162, 171, {ellipse(0, -64, 24, 18), ellipse(0, 8, 76, 70)},
              3),
     };
@@ -120,7 +123,17 @@ HeroFigure neko() {
 
 Polygon Blob::piece() const {
     if (!isEllipse) return polygon;
-    return inscribedEllipse(cx, cy, rx, ry, angle, 8, phase);
+    if (flat <= 0) return inscribedEllipse(cx, cy, rx, ry, angle, 8);
+    // The chord's two ends and six points spread evenly over the arc that stays.
+    const double ca = std::cos(angle), sa = std::sin(angle);
+    const double from = M_PI / 2 + flat, span = 2 * M_PI - 2 * flat;
+    Polygon out;
+    for (int i = 0; i < 8; ++i) {
+        const double t = from + span * i / 7;
+        const double ex = rx * std::cos(t), ey = ry * std::sin(t);
+        out.push_back({cx + ex * ca - ey * sa, cy + ex * sa + ey * ca});
+    }
+    return out;
 }
 
 const std::vector<HeroFigure>& heroFigures() {

@@ -17,11 +17,13 @@ enum class Tone { Base, Light, Dark, Accent };
 struct Blob {
     bool isEllipse = true;
     double cx = 0, cy = 0, rx = 0, ry = 0, angle = 0;  ///< ellipse; angle in radians, clockwise on screen
-    double phase = 0;  ///< ellipse: where on it the octagon's first point lies, radians from its x axis
+    /// Ellipse: when > 0, its bottom is cut off along the chord between the points of parameter
+    /// pi/2 - flat and pi/2 + flat (in its own frame), in the drawing and in the outline alike.
+    double flat = 0;
     Polygon polygon;                                   ///< polygon blobs, clockwise
     Tone tone = Tone::Base;
 
-    /// The blob's fixture outline: the polygon, or the octagon inscribed in the ellipse.
+    /// The blob's fixture outline: the polygon, or the octagon inscribed in the (cut) ellipse.
     Polygon piece() const;
 };
 

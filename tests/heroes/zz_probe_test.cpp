@@ -32,23 +32,25 @@ TEST_P(Probe, Trace) {
     }
     double amin = 1e9, amax = -1e9, vmax = 0, lastMove = 0; int still = 0, landed = -1, prevY = 1e9;
     double legMin = 1e9, legMax = -1e9, hMin = 1e9, hMax = -1e9; std::string who; double rMin=1e9, rMax=-1e9; int rTouch=0;
-    for (int f = 0; f < 60 * 8; ++f) {
+    double secMax = 0;
+    for (int f = 0; f < 60 * 10; ++f) {
         engine->runFrames(1);
         b2Body* t = raw(hero->part(Role::torso));
         double ang = t->GetAngle() * 180 / M_PI;
         double v = 0;
-        for (auto& p : hero->parts()) { double pv = raw(p.get())->GetLinearVelocity().Length() * 30; if (pv > v) { v = pv; if (f >= 300) who = p->name; } }
+        for (auto& p : hero->parts()) { double pv = raw(p.get())->GetLinearVelocity().Length() * 30; if (pv > v) { v = pv; if (f >= 420) who = p->name; } }
         if (std::getenv("PROBE_VERBOSE") && f >= 400 && f < 440 && !c.hard && !c.hill && c.tilt == 0) {
             std::printf("f%d", f);
             for (auto& p : hero->parts()) { auto* b = raw(p.get()); std::printf(" %s(%.1f,%.1f|%.2f)", p->name.c_str()+5, b->GetLinearVelocity().x*30, b->GetLinearVelocity().y*30, b->GetAngularVelocity()); }
             std::printf(" awake=%d\n", raw(hero->part(Role::torso))->IsAwake());
         }
+        secMax = std::max(secMax, v); if (f % 60 == 59) { if (std::getenv("PROBE_SECONDS")) std::printf("%.0f ", secMax * 10); secMax = 0; }
         if (v > 1) lastMove = f / 60.0;
         int y = (int)std::floor(hero->getBodyPos());
         still = (y == prevY) ? still + 1 : 0; prevY = y;
         if (still >= 60 && landed < 0) landed = f;
-        if (f >= 60 * 5) { amin = std::min(amin, ang); amax = std::max(amax, ang); vmax = std::max(vmax, v); }
-        if (f >= 60*5) {
+        if (f >= 60 * 7) { amin = std::min(amin, ang); amax = std::max(amax, ang); vmax = std::max(vmax, v); }
+        if (f >= 60*7) {
             auto* j = static_cast<b2RevoluteJoint*>(hero->pivot(Role::leftLeg)->raw());
             double la = j->GetJointAngle() * 180 / M_PI; legMin = std::min(legMin, la); legMax = std::max(legMax, la);
             auto* rj = static_cast<b2RevoluteJoint*>(hero->pivot(Role::rightLeg)->raw());
@@ -58,7 +60,7 @@ TEST_P(Probe, Trace) {
             double ha = h->GetJointAngle() * 180 / M_PI; hMin = std::min(hMin, ha); hMax = std::max(hMax, ha);
         }
     }
-    std::printf("hard=%d hill=%d dx=%g tilt=%g: torso angle 5-8s [%.2f, %.2f], vmax 5-8s %.2f, last move>1 at %.2fs, 60 still samples at %.2fs, lleg [%.2f,%.2f] head [%.1f,%.1f] fast %s rleg [%.2f,%.2f] touch %d y=%.1f\n",
+    std::printf("hard=%d hill=%d dx=%g tilt=%g: torso angle 7-10s [%.2f, %.2f], vmax 13-16s %.2f, last move>1 at %.2fs, 60 still samples at %.2fs, lleg [%.2f,%.2f] head [%.1f,%.1f] fast %s rleg [%.2f,%.2f] touch %d y=%.1f\n",
                 c.hard, c.hill, c.dx, c.tilt, amin, amax, vmax, lastMove, landed / 60.0, legMin, legMax, hMin, hMax, who.c_str(), rMin, rMax, rTouch, hero->getBodyPos());
     if (const char* dir = std::getenv("MIPOTAFU_PROBE_SHOTS")) {
         char name[128]; std::snprintf(name, sizeof name, "%s/p-%d-%d-%g-%g.png", dir, c.hard, c.hill, c.dx, c.tilt);

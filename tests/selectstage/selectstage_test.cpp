@@ -4,6 +4,7 @@
 
 #include "../top/screens_fixture.hpp"
 
+#include "app/component/panel/collection.hpp"
 #include "app/component/ui/levelbtn.hpp"
 #include "app/model/user.hpp"
 #include "app/view/selectstage.hpp"
@@ -187,6 +188,18 @@ TEST_F(SelectStageTest, HeaderShowsShellsAndTheBackButtonLeaves) {
     tap(60, 60);
     engine().runFrames(2);
     EXPECT_TRUE(stageEntries.empty());
+
+    // Buying through the header's collection button updates the count at once.
+    tapOn(*header.collectionButton);
+    engine().runFor(700);
+    auto* panel = dynamic_cast<app::component::panel::collection::Panel*>(engine().root().children().back().get());
+    ASSERT_NE(panel, nullptr);
+    panel->choose(2);
+    ASSERT_TRUE(engine().native().pressAlertButton(1));
+    engine().runFrames(1);
+    EXPECT_EQ(header.shells->text(), "27");
+    panel->close();
+    engine().runFor(700);
 
     tapOn(*header.back);
     tapOn(*header.back);

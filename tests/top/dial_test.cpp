@@ -4,6 +4,7 @@
 
 #include "screens_fixture.hpp"
 
+#include "app/component/panel/setting.hpp"
 #include "app/component/ui/rotationbtn.hpp"
 #include "app/events.hpp"
 #include "app/model/tutorial.hpp"
@@ -266,6 +267,14 @@ TEST_F(DialTest, TouchRaisesTheCharacterAndTheTurnsEndRaiseTheDial) {
     touch(TouchPhase::ended, 160, 300);
     engine().runFor(600);
     EXPECT_GT(view.indexOf(top().dial()), view.indexOf(&top().centre()));
+}
+
+TEST_F(DialTest, SettingsButtonOpensTheSettings) {
+    enterTop(0);
+    tapOn(top().settingsButton());
+    engine().runFor(700);
+    auto& kids = engine().root().children();
+    EXPECT_NE(dynamic_cast<app::component::panel::setting::SettingPanel*>(kids.back().get()), nullptr);
 }
 
 TEST(DialTimeText, MinutesSecondsHundredths) {

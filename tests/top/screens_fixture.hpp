@@ -11,6 +11,7 @@
 
 #include "app/common/globals.hpp"
 #include "app/component/ui/rotationbtn.hpp"
+#include "app/datasource/local.hpp"
 #include "app/model/user.hpp"
 #include "app/view/names.hpp"
 #include "app/view/scenes.hpp"
@@ -101,7 +102,9 @@ protected:
 
     /// Levels 1..n cleared with one star each (the shells they pay are overwritten by `shells`).
     static void clearLevels(int n, long long shells = 0) {
+        app::datasource::local::exec("BEGIN");  // one commit instead of one per level
         for (int level = 1; level <= n; ++level) app::model::user::saveLevelStar(level, 1);
+        app::datasource::local::exec("COMMIT");
         app::model::user::point(shells);
     }
 

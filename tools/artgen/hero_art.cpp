@@ -44,7 +44,15 @@ void blobPath(cairo_t* cr, const geo::Blob& b) {
     cairo_save(cr);
     cairo_translate(cr, b.cx, b.cy);
     cairo_rotate(cr, b.angle);
-    ui::ellipse(cr, 0, 0, b.rx, b.ry);
+    if (b.flat > 0) {
+        // Round over the top from one end of the cut to the other; closing the path draws the cut.
+        cairo_scale(cr, b.rx, b.ry);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 0, 0, 1, M_PI / 2 + b.flat, 5 * M_PI / 2 - b.flat);
+        cairo_close_path(cr);
+    } else {
+        ui::ellipse(cr, 0, 0, b.rx, b.ry);
+    }
     cairo_restore(cr);
 }
 

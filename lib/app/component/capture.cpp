@@ -21,7 +21,7 @@ State& state() {
 
 std::filesystem::path nextFile() {
     auto& engine = eng::current();
-    auto name = "capture-" + std::to_string(++state().serial) + ".jpg";
+    auto name = "play-capture-" + std::to_string(++state().serial) + ".jpg";
     return engine.config().dataDir / "tmp" / name;
 }
 
@@ -35,14 +35,6 @@ std::string create() {
     }
     state().live.insert(file.string());
     return file.string();
-}
-
-std::shared_ptr<eng::Image> image(const std::string& handle) {
-    if (!isLive(handle)) return nullptr;
-    auto img = std::make_shared<eng::Image>(handle);
-    img->x = img->y = 0;
-    img->alpha = 0;
-    return img;
 }
 
 bool isLive(const std::string& handle) { return !handle.empty() && state().live.count(handle) > 0; }

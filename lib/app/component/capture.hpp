@@ -3,12 +3,9 @@
 // (320, 440) of the content area, kept as a JPEG in the temporary directory. The stage keeps its
 // handle (the file's path) in the record's `capture` field until the success panel releases it.
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
-
-#include "eng/display.hpp"
 
 namespace app::component::capture {
 
@@ -17,9 +14,6 @@ inline constexpr double LEFT = 0, TOP = 120, SIZE = 320;
 /// Captures the square now and returns its handle; empty (after a log line) when the picture
 /// could not be written. Every capture gets a file of its own.
 std::string create();
-/// The capture as an image object, centred on the content origin and fully transparent (no
-/// screen shows it); nullptr for an empty, unknown or released handle.
-std::shared_ptr<eng::Image> image(const std::string& handle);
 /// True while the handle names a capture that has not been released.
 bool isLive(const std::string& handle);
 /// Deletes the capture's file; harmless for empty, unknown or released handles.

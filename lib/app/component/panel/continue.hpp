@@ -45,9 +45,11 @@ public:
     /// The digit on show (nullptr between digits and after the countdown) and its number.
     eng::Group* digit() const { return digit_.lock().get(); }
     int digitNumber() const { return digitNumber_; }
+    /// What create was given: the hero watch, the level and the mode.
     eng::TimerId watch() const { return watch_; }
     int level() const { return level_; }
     const std::string& mode() const { return mode_; }
+    /// The decline and video buttons.
     eng::Image* declineButton() const { return decline_.get(); }
     eng::Image* videoButton() const { return video_.get(); }
 

@@ -28,6 +28,7 @@ public:
     bool isClosing() const { return closing_; }
     /// The record of the play, as given to create.
     const nlohmann::json& stageParams() const { return stageParams_; }
+    /// The three buttons, top to bottom (continue, retry, home).
     eng::Image* continueButton() const { return continue_.get(); }
     eng::Image* retryButton() const { return retry_.get(); }
     eng::Image* homeButton() const { return home_.get(); }

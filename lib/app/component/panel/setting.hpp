@@ -32,6 +32,7 @@ public:
     eng::Image* musicSwitch() const { return music_.get(); }
     eng::Image* effectSwitch() const { return effect_.get(); }
     eng::Image* notificationSwitch() const { return notification_.get(); }
+    /// The mail inquiry, the review page, the promotion page, the maker's apps, and OK.
     eng::Button* inquiryButton() const { return inquiry_.get(); }
     eng::Button* reviewButton() const { return review_.get(); }
     eng::Button* promotionButton() const { return promotion_.get(); }

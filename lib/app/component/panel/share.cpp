@@ -28,7 +28,9 @@ std::string valueText(const nlohmann::json& value) {
 }
 
 void addModeLabels(eng::Group& picture, const nlohmann::json& record) {
-    const std::string mode = record.value("mode", std::string("level"));
+    const auto modeField = record.find("mode");
+    const std::string mode =
+        (modeField != record.end() && modeField->is_string()) ? modeField->get<std::string>() : "level";
     if (mode == "level") {
         const auto level = record.contains("level") && record["level"].is_number() ? record["level"].get<long long>() : 0;
         auto digits = rn::createLeft(picture, level, rn::Colour::blue);
@@ -41,7 +43,7 @@ void addModeLabels(eng::Group& picture, const nlohmann::json& record) {
         return;
     }
     // The time or score itself goes in the picture's empty sky box, under or over the label.
-    const auto text = valueText(record.value("score", nlohmann::json()));
+    const auto text = valueText(record.contains("score") ? record["score"] : nlohmann::json());
     if (mode == "timeattack") {
         image(picture, "images/tafu/panel/text_time.png", 0, -122, 0.5);
     } else {

@@ -45,6 +45,17 @@ double numberOf(const nlohmann::json& record, const char* key) {
     return (it != record.end() && it->is_number()) ? it->get<double>() : 0;
 }
 
+// Fields of the wrong type (a null, a text) count as absent rather than aborting the panel.
+bool flagOf(const nlohmann::json& record, const char* key) {
+    auto it = record.find(key);
+    return it != record.end() && it->is_boolean() && it->get<bool>();
+}
+
+std::string modeOf(const nlohmann::json& record) {
+    auto it = record.find("mode");
+    return (it != record.end() && it->is_string()) ? it->get<std::string>() : LEVEL;
+}
+
 std::string shownText(const nlohmann::json& value) {
     if (value.is_string()) return value.get<std::string>();
     if (value.is_number()) return std::to_string(static_cast<long long>(std::floor(value.get<double>())));
@@ -101,8 +112,8 @@ bool asksForReview(std::optional<int> level) { return level && *level >= 10 && *
 SuccessPanel::SuccessPanel(nlohmann::json record) : record_(std::move(record)) {
     if (!record_.is_object()) record_ = nlohmann::json::object();
     level = levelOf(record_);
-    mode = record_.value("mode", std::string(LEVEL));
-    isHard = record_.value("isHard", false);
+    mode = modeOf(record_);
+    isHard = flagOf(record_, "isHard");
     firstPlay_ = level == 1 && !app::model::tutorial::isRead("stage1");
 }
 
@@ -186,7 +197,7 @@ void SuccessPanel::buildStars() {
         star->alpha = 0.3;
         starList.push_back(star);
     }
-    const int lit = std::clamp(record_.value("star", 0), 0, 3);
+    const int lit = std::clamp(static_cast<int>(numberOf(record_, "star")), 0, 3);
     std::weak_ptr<eng::DisplayObject> self = shared_from_this();
     for (int i = 1; i <= lit; ++i) {
         eng::current().timers().performWithDelay(
@@ -240,7 +251,7 @@ void SuccessPanel::leave(std::function<void()> then) {
     eng::TransitionOptions fade;
     fade.time = LEAVE_FADE_MS;
     fade.onComplete = [this, then = std::move(then)](eng::DisplayObject&) {
-        auto keep = shared_from_this();  // the callback outlives nothing once removed
+        auto keep = shared_from_this();  // alive until this callback has finished
         removeSelf();
         app::component::capture::releaseIn(record_);
         then();
