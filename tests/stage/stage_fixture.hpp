@@ -27,6 +27,7 @@
 #include "eng/bus.hpp"
 #include "eng/engine.hpp"
 #include "eng/input.hpp"
+#include "eng/physics.hpp"
 #include "eng/scene.hpp"
 #include "eng/trace.hpp"
 #include "support/headless.hpp"

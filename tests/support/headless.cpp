@@ -9,6 +9,7 @@
 #include "app/common/globals.hpp"
 #include "app/common/screen.hpp"
 #include "app/common/settings.hpp"
+#include "app/component/capture.hpp"
 #include "app/datasource/local.hpp"
 #include "app/model/bgm.hpp"
 #include "app/model/se.hpp"
@@ -32,6 +33,7 @@ std::filesystem::path freshDir() {
 }  // namespace
 
 void resetGameModules() {
+    app::component::capture::reset();
     app::model::bgm::reset();
     app::model::se::reset();
     app::datasource::local::reset();

@@ -216,6 +216,7 @@ void StageScene::onAddSet() {
     if (auto hill = block::alive(manager::state().bottom)) hill->upY(SET_HEIGHT);
     manager::createSet({.group = *stack_, .backGroup = *back_, .setId = play_.currentSet - 1,
                         .blockKinds = play_.data.blockKinds});
+    keepStack();
 }
 
 void StageScene::onPinch() {
