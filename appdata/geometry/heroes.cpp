@@ -1,8 +1,6 @@
 #include "appdata/geometry/heroes.hpp"
 
 #include <cmath>
-#include <cstdlib>
-static double envd(const char* n, double d) { const char* v = std::getenv(n); return v ? std::atof(v) : d; }
 
 namespace appdata::geometry {
 namespace {
@@ -52,11 +50,11 @@ HeroFigure mipo() {
         part("left_arm", "left_arm.png", "left_arm", -29.1, -24.75, 72, 72,
              {ellipse(3, -4, 27, 13, 133), ellipse(-17, 17, 13, 13, 0, Tone::Light)}),
         part("left_leg", "left_leg.png", "left_leg", -25, 26.5, 76, 48,
-             {ellipse(10, envd("LT_Y",-4.5), 20, 15, 15), ellipse(-12, envd("LP_Y",-2), 21, 13, 0, Tone::Light)}),
+             {ellipse(10, -6, 20, 15, 15), ellipse(-12, -6, 21, 13, 0, Tone::Light)}),
         part("right_leg", "right_leg.png", "right_leg", 19, 27, 76, 48,
-             {ellipse(-10, envd("RT_DY",-3), 20, 15, -15), ellipse(envd("RP_X",12), envd("RP_Y",5), 21, 13, 0, Tone::Light)}),
+             {ellipse(-10, -3, 20, 15, -15), ellipse(16, 1.3, 19, 13, 0, Tone::Light)}),
         part("right_arm", "right_arm.png", "right_arm", 22.65, -28.15, 72, 72, {ellipse(0, 1, 30, 14, 49)}),
-        part("torso", "body.png", "body", 0, 0, 124, 200, {ellipse(0, -45, 46, 50), seat(0, envd("SEAT_Y",23), 58, envd("SEAT_RY",54), envd("SEAT_A",35))}),
+        part("torso", "body.png", "body", 0, 0, 124, 200, {ellipse(0, -45, 46, 50), seat(0, 24, 58, 54, 40)}),
         part("head", "mipo-face.png", "head", 0, -81.5, 162, 171, {ellipse(0, -64, 24, 18), ellipse(0, 8, 76, 70)},
              3),
     };

@@ -22,15 +22,17 @@ protected:
     const std::string& shown() { return scene().hud().clock->text(); }
     /// Touches the block and lets its 200 ms knock-away pass.
     void knock(const block::BlockPtr& b) {
+        ASSERT_TRUE(b);
         engine().input().injectTouch(eng::TouchPhase::began, 0, b->x, b->y);
         engine().input().injectTouch(eng::TouchPhase::ended, 0, b->x, b->y);
         engine().runFor(250);
     }
-    /// A block of the top row of the stack, away from the hero hanging in the middle.
+    /// The highest ordinary block on the left, away from the hero hanging in the middle.
     block::BlockPtr topBlock() {
         block::BlockPtr best;
         for (auto& w : manager::state().blockList)
-            if (auto b = block::alive(w); b && !b->isSwitch && !b->isStone && b->y < 300 && b->x < 100) best = b;
+            if (auto b = block::alive(w); b && !b->isSwitch && !b->isStone && b->x < 110 && (!best || b->y < best->y))
+                best = b;
         return best;
     }
 };
@@ -55,16 +57,21 @@ TEST_F(TimeAttackClock, StandsStillUntilTheFirstOrdinaryBlockThenCounts) {
     ASSERT_TRUE(b);
     knock(b);
     ASSERT_TRUE(s.play().started);
-    const double at = engine().now();
+    const auto scores = engine().trace().linesOf("event");
+    double at = -1;
+    for (const auto& line : scores)
+        if (line["name"] == "get-score") at = (line["frame"].get<long long>() - 1) * eng::Engine::frameMs;
     engine().runFor(1500);
-    EXPECT_NEAR(s.clock().elapsed(), (engine().now() - at) / 10, 2);
+    EXPECT_NEAR(s.clock().elapsed(), (engine().now() - at) / 10, 1e-6) << "counted from the frame of the first score";
     EXPECT_EQ(shown(), stage::formatClock(s.clock().elapsed()));
     EXPECT_EQ(shown().substr(0, 5), "00:01");
 }
 
 TEST_F(TimeAttackClock, KeepsCountingWhileThePhysicsIsPausedAndStopsAtSuccess) {
     auto& s = enter({{"mode", "timeattack"}});
+    engine().runFor(500);  // the first sets fade in
     knock(topBlock());
+    ASSERT_TRUE(s.play().started);
     engine().physics().pause();  // what the pause panel does
     engine().runFor(1000);
     EXPECT_GE(s.clock().elapsed(), 95);

@@ -12,7 +12,7 @@
 namespace app::view::top {
 
 /// The notice of the licensor that the top screen carries on its last line.
-inline constexpr const char* LICENSOR_NOTICE = "キャラクターは許諾を得て使用しています ©みぽみぽたふたふ";
+inline constexpr const char* LICENSOR_NOTICE = "キャラクターは権利者の許諾を得て使用しています";
 /// Length of the fly out and the fly home.
 inline constexpr double FLY_MS = 1000;
 
