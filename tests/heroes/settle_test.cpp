@@ -1,10 +1,11 @@
-// Every hero, dropped on a flat floor, comes to rest as one figure: no part flies off, no pivot
-// comes apart, and (all but hero 1, which still rocks) nothing moves after a few seconds.
+// Every hero, dropped on a flat floor (hero 1 also on the hill's flat top), comes to rest as one figure:
+// no part flies off, no pivot comes apart, and nothing moves after a few seconds.
 // Set MIPOTAFU_HERO_SHOTS to a folder to get a picture of each.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "appdata/bed3.hpp"
 #include "hero_fixture.hpp"
 
 namespace {
@@ -14,21 +15,32 @@ using namespace herotest;
 struct SettleCase {
     int charId;
     bool isHard;
+    bool onHill = false;
 };
 
 class Settle : public HeroTest, public ::testing::WithParamInterface<SettleCase> {};
 
 TEST_P(Settle, ComesToRestInOnePiece) {
-    const auto [charId, isHard] = GetParam();
+    const auto [charId, isHard, onHill] = GetParam();
     constexpr double floorTop = 400;
     eng::newRect(*layer, 160, 240, 320, 480)->setFillColor(0.85, 0.92, 1);
-    makeFloor(floorTop);
+    if (onHill) {
+        // The ground as the stage builds it, its flat top (y -107 in its own units, at scale 0.5) at floorTop.
+        auto hill = eng::newImage(*layer, "images/tafu/hill.png");
+        hill->xScale = hill->yScale = 0.5;
+        hill->x = 160;
+        hill->y = floorTop + 107 * 0.5;
+        engine->physics().addBody(*hill, eng::BodyType::static_, appdata::bed3::physicsData(0.5).get("hill"));
+    } else {
+        makeFloor(floorTop);
+    }
     auto hero = makeHero(charId, isHard, 160, 300);
     ASSERT_TRUE(hero);
     engine->runFor(2000);
     if (const char* dir = std::getenv("MIPOTAFU_HERO_SHOTS")) {
         std::filesystem::create_directories(dir);
-        const auto file = std::filesystem::path(dir) / (hero->name + (isHard ? "-hard" : "-normal") + ".png");
+        const std::string name = hero->name + (isHard ? "-hard" : "-normal") + (onHill ? "-hill" : "");
+        const auto file = std::filesystem::path(dir) / (name + ".png");
         EXPECT_TRUE(engine->screenshot(file));
     }
 
@@ -46,7 +58,6 @@ TEST_P(Settle, ComesToRestInOnePiece) {
             << part->name << " flew off";
     }
 
-    if (charId == 1) GTEST_SKIP() << "hero 1 keeps rocking on its feet (see the leg limits)";
     engine->runFor(3000);
     for (const auto& part : hero->parts()) {
         b2Body* b = raw(part.get());
@@ -57,12 +68,13 @@ TEST_P(Settle, ComesToRestInOnePiece) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachHeroAtBothScales, Settle,
-                         ::testing::Values(SettleCase{1, false}, SettleCase{1, true}, SettleCase{2, false},
+                         ::testing::Values(SettleCase{1, false}, SettleCase{1, true}, SettleCase{1, false, true},
+                                           SettleCase{1, true, true}, SettleCase{2, false},
                                            SettleCase{2, true}, SettleCase{3, false}, SettleCase{3, true},
                                            SettleCase{4, false}, SettleCase{4, true}),
                          [](const auto& info) {
                              return "hero" + std::to_string(info.param.charId) +
-                                    (info.param.isHard ? "Hard" : "Normal");
+                                    (info.param.isHard ? "Hard" : "Normal") + (info.param.onHill ? "OnHill" : "");
                          });
 
 }  // namespace

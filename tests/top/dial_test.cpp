@@ -238,7 +238,7 @@ TEST_F(DialTest, ChoosingAModeFliesOutAndEntersItsScene) {
 
 TEST_F(DialTest, ComingBackFliesHomeWithAFreshDial) {
     enterTop(0);
-    auto* first = top().dial();
+    eng::WeakObject first = top().dial()->weak_from_this();
     tapOn(button(LEVEL));
     engine().runFor(1500);
     ASSERT_EQ(currentScene(), names::SELECT_STAGE);
@@ -247,9 +247,8 @@ TEST_F(DialTest, ComingBackFliesHomeWithAFreshDial) {
 
     clearLevels(5);  // challenge opens while the player is away
     enter(names::TOP, nlohmann::json::object(), 1200);
-    EXPECT_NE(top().dial(), first);
+    EXPECT_TRUE(first.expired() || first.lock()->isRemoved()) << "the old dial is gone";
     EXPECT_EQ(top().dial()->parent(), &top().view());
-    EXPECT_TRUE(first->isRemoved());
     const auto home = app::view::top::homePositions(0);
     EXPECT_NEAR(top().logo().y, home.logo, 1e-9);
     EXPECT_NEAR(top().centre().y, home.centre, 1e-9);

@@ -1,0 +1,156 @@
+// One simulation frame of a play (no drawing) deep into a stack, beside Box2D's own step of the
+// same world: the deepest point of a time attack (all 30 sets built) and a challenge after 20 and
+// after 100 sets. The game's share of a frame is the frame minus the step; it should stay under
+// a third of the step, and the challenge's frame must not grow with the sets played.
+//
+// A play gets there the way a player would: knocking the block under the hero four times a
+// second. The hero is put back over the middle whenever it drifts towards an edge, so that the
+// play goes on instead of ending in a fall.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/common/globals.hpp"
+#include "app/common/screen.hpp"
+#include "app/common/settings.hpp"
+#include "app/component/block/block.hpp"
+#include "app/component/block/manager.hpp"
+#include "app/datasource/local.hpp"
+#include "app/model/bgm.hpp"
+#include "app/model/se.hpp"
+#include "app/model/session.hpp"
+#include "app/model/user.hpp"
+#include "app/view/names.hpp"
+#include "app/view/placeholder.hpp"
+#include "app/view/stage.hpp"
+#include "app/view/stage_links.hpp"
+#include "eng/backend.hpp"
+#include "eng/engine.hpp"
+#include "eng/input.hpp"
+#include "eng/physics.hpp"
+#include "eng/scene.hpp"
+
+namespace {
+
+namespace block = app::component::block;
+namespace manager = app::component::block::manager;
+namespace stage = app::view::stage;
+
+constexpr int kKnockEveryFrames = 15;
+constexpr int kMeasuredFrames = 600;  // ten seconds of play at that depth
+
+void resetModules() {
+    manager::reset();
+    stage::resetLinks();
+    app::model::bgm::reset();
+    app::model::se::reset();
+    app::datasource::local::reset();
+    app::model::session::reset();
+    app::common::resetGlobals();
+    app::common::screen::reset();
+    app::common::settings::reset();
+}
+
+// A headless play driven towards the depth asked for.
+class DeepPlay {
+public:
+    DeepPlay(const std::string& mode, int sets) {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        resetModules();
+        eng::EngineConfig cfg;
+        cfg.headless = true;
+        cfg.assetDir = MIPOTAFU_ASSET_DIR;
+        cfg.dataDir = std::filesystem::temp_directory_path() / ("bench_stage_frame_" + mode + std::to_string(sets));
+        std::filesystem::remove_all(cfg.dataDir);
+        cfg.seed = 3;
+        engine_ = std::make_unique<eng::Engine>(cfg, eng::makeHeadlessBackend());
+        app::model::se::load();
+        app::model::user::init();
+        engine_->scenes().registerScene(app::view::names::STAGE, stage::create);
+        engine_->scenes().registerScene(app::view::names::RESULT, [] { return app::view::makePlaceholderScene("result"); });
+        engine_->scenes().gotoScene(app::view::names::STAGE, {"", 0, {{"mode", mode}}});
+        engine_->runFrames(30);
+        while (scene().play().currentSet - 1 < std::min(sets, scene().play().setLimit) && !ended()) frame();
+    }
+    ~DeepPlay() {
+        const auto dir = engine_->config().dataDir;
+        engine_.reset();
+        resetModules();
+        std::filesystem::remove_all(dir);
+    }
+
+    /// One frame of play: now and then a knock, then the engine's step.
+    void frame() {
+        if (++frames_ % kKnockEveryFrames == 0) knockUnderTheHero();
+        engine_->step();
+    }
+    double stepMs() { return engine_->physics().stepTimeMs(); }
+    int bodies() { return engine_->physics().bodyCount(); }
+    int setsBuilt() { return scene().play().currentSet - 1; }
+    bool ended() { return scene().play().ended; }
+
+private:
+    stage::StageScene& scene() {
+        return *dynamic_cast<stage::StageScene*>(engine_->scenes().getScene(app::view::names::STAGE));
+    }
+    void knockUnderTheHero() {
+        auto hero = block::alive(manager::state().grumbo);
+        if (!hero) return;
+        if (hero->getBodyX() < 70 || hero->getBodyX() > 250) hero->setPos(160 - hero->getBodyX(), 0);
+        const double x = hero->getBodyX(), y = hero->getBodyPos();
+        for (double dy : {20, 30, 40, 55, 70})
+            for (double dx : {0, -14, 14}) {
+                auto hits = engine_->input().hitList(x + dx, y + dy, false);
+                if (hits.empty() || !std::dynamic_pointer_cast<block::Block>(hits.front())) continue;
+                engine_->input().injectTouch(eng::TouchPhase::began, 0, x + dx, y + dy);
+                engine_->input().injectTouch(eng::TouchPhase::ended, 0, x + dx, y + dy);
+                return;
+            }
+    }
+    std::unique_ptr<eng::Engine> engine_;
+    long long frames_ = 0;
+};
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+void measure(benchmark::State& state, const std::string& mode, int sets) {
+    DeepPlay play(mode, sets);
+    std::vector<double> frameMs, stepMs;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        play.frame();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        stepMs.push_back(play.stepMs());
+    }
+    const double frame = median(frameMs), step = median(stepMs);
+    state.counters["frame_ms_median"] = frame;
+    state.counters["step_ms_median"] = step;
+    state.counters["game_ms_median"] = frame - step;
+    state.counters["game_share_of_step"] = step > 0 ? (frame - step) / step : 0;
+    state.counters["sets_built"] = play.setsBuilt();
+    state.counters["bodies"] = play.bodies();
+    state.counters["ended"] = play.ended() ? 1 : 0;
+}
+
+void BM_TimeAttackDeepestFrame(benchmark::State& state) { measure(state, "timeattack", 30); }
+void BM_ChallengeFrame(benchmark::State& state) { measure(state, "challenge", static_cast<int>(state.range(0))); }
+
+BENCHMARK(BM_TimeAttackDeepestFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChallengeFrame)->Arg(20)->Arg(100)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

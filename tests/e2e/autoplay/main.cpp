@@ -1,0 +1,205 @@
+// e2e_autoplay: runs the game headless, in-process and configured exactly as the binary, through a
+// list of steps, and records every delivered input as one replay file for the binary to play.
+//
+//   e2e_autoplay --data-dir DIR --out FILE [--seed N] [--size WxH] [--device D] [--trace FILE]
+//                [--settings FILE] -- STEP...
+//   play FILE              the events of a replay file; its frame 1 is the next frame
+//   wait N                 N more frames
+//   until MATCH MAX        frames until a trace line matches (at most MAX, else status 1)
+//   dig down|side MATCH MAX  a tap on the block under the hero (down) or beside it, towards the
+//                          nearer edge (side), every 12 frames until a trace line matches
+// MATCH is KIND or KIND=NAME ("event=success", "scene=lib/app/view/result", "alert").
+// Prints "frames N": the frames the binary must run to replay the recording to the same end.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/component/block/block.hpp"
+#include "app/component/block/hero.hpp"
+#include "app/component/block/manager.hpp"
+#include "eng/engine.hpp"
+#include "eng/input.hpp"
+#include "eng/replay.hpp"
+#include "eng/trace.hpp"
+#include "main.hpp"
+
+namespace {
+
+namespace block = app::component::block;
+
+constexpr int digEvery = 12;
+
+[[noreturn]] void fail(const std::string& message) {
+    std::fprintf(stderr, "e2e_autoplay: %s\n", message.c_str());
+    std::exit(1);
+}
+
+struct Match {
+    std::string kind, name;
+    bool operator()(const nlohmann::json& line) const {
+        if (line.value("kind", "") != kind) return false;
+        return name.empty() || line.value("name", "") == name;
+    }
+};
+
+Match parseMatch(const std::string& text) {
+    const auto eq = text.find('=');
+    if (eq == std::string::npos) return {text, ""};
+    return {text.substr(0, eq), text.substr(eq + 1)};
+}
+
+class Player {
+public:
+    explicit Player(eng::Engine& engine) : engine_(engine) {}
+
+    /// Schedules the file's events relative to the next frame.
+    void play(const std::string& file) {
+        auto parsed = eng::parseReplayFile(file);
+        if (!parsed.ok()) fail(file + " line " + std::to_string(parsed.errorLine) + ": " + parsed.error);
+        const long long base = engine_.frame();
+        long long last = 0;
+        for (auto e : parsed.events) {
+            last = e.frame;
+            e.frame += base;
+            future_.push_back(e);
+        }
+        hand();
+        run(last);
+    }
+
+    void run(long long frames) {
+        for (long long i = 0; i < frames && !engine_.quitRequested(); ++i) engine_.step();
+    }
+
+    /// Frames until a trace line matches; false when maxFrames pass first.
+    bool until(const Match& match, long long maxFrames, bool digging, bool side) {
+        size_t seen = engine_.trace().lines().size();
+        for (long long i = 0; i < maxFrames && !engine_.quitRequested(); ++i) {
+            if (digging && i % digEvery == 0) knock(side);
+            engine_.step();
+            const auto& lines = engine_.trace().lines();
+            for (; seen < lines.size(); ++seen)
+                if (match(lines[seen])) return true;
+        }
+        return false;
+    }
+
+    long long frames() const { return engine_.frame(); }
+
+private:
+    // Events of the next frames go through the replay path, exactly as the binary delivers them.
+    void hand() {
+        std::vector<eng::ReplayEvent> left;
+        for (const auto& e : future_)
+            if (e.frame > engine_.frame()) left.push_back(e);
+        future_ = left;
+        engine_.input().setReplay(future_);
+    }
+
+    void tapNext(double x, double y) {
+        eng::ReplayEvent e;
+        e.kind = eng::ReplayEvent::Kind::touch;
+        e.frame = engine_.frame() + 1;
+        e.x = x;
+        e.y = y;
+        e.phase = static_cast<int>(eng::TouchPhase::began);
+        future_.push_back(e);
+        e.frame += 1;
+        e.phase = static_cast<int>(eng::TouchPhase::ended);
+        future_.push_back(e);
+        hand();
+    }
+
+    // The first block found below the torso (down), or one column towards the nearer edge (side).
+    void knock(bool side) {
+        auto hero = block::alive(block::manager::state().grumbo);
+        if (!hero) return;
+        const double x = hero->getBodyX(), y = hero->getBodyPos();
+        const double towardEdge = x < 160 ? -36 : 36;
+        for (double dy : {20, 30, 40, 55, 70})
+            for (double dx : side ? std::vector<double>{towardEdge, 0} : std::vector<double>{0, -14, 14}) {
+                auto hits = engine_.input().hitList(x + dx, y + dy, false);
+                if (hits.empty() || !std::dynamic_pointer_cast<block::Block>(hits.front())) continue;
+                tapNext(x + dx, y + dy);
+                return;
+            }
+    }
+
+    eng::Engine& engine_;
+    std::vector<eng::ReplayEvent> future_;
+};
+
+long long number(const std::string& s) {
+    char* end = nullptr;
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    if (s.empty() || *end) fail("not a number: " + s);
+    return v;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    eng::EngineConfig config;
+    config.headless = true;
+    config.assetDir = MIPOTAFU_ASSET_DIR;
+    game::LaunchOptions launch;
+    size_t i = 0;
+    auto value = [&](size_t at) -> const std::string& {
+        if (at + 1 >= args.size()) fail(args[at] + " needs a value");
+        return args[at + 1];
+    };
+    for (; i < args.size() && args[i] != "--"; i += 2) {
+        const std::string& flag = args[i];
+        if (flag == "--data-dir") config.dataDir = value(i);
+        else if (flag == "--out") config.recordPath = value(i);
+        else if (flag == "--trace") config.tracePath = value(i);
+        else if (flag == "--seed") config.seed = static_cast<std::uint64_t>(number(value(i)));
+        else if (flag == "--device") config.device = value(i);
+        else if (flag == "--settings") launch.settingsPath = value(i);
+        else if (flag == "--size") {
+            const auto& v = value(i);
+            const auto x = v.find('x');
+            if (x == std::string::npos) fail("bad size " + v);
+            config.pixelWidth = static_cast<int>(number(v.substr(0, x)));
+            config.pixelHeight = static_cast<int>(number(v.substr(x + 1)));
+        } else fail("unknown flag " + flag);
+    }
+    if (config.dataDir.empty() || config.recordPath.empty()) fail("--data-dir and --out are required");
+
+    eng::Engine engine(config, nullptr);
+    game::start(engine, launch);
+    Player player(engine);
+    auto need = [&](size_t at, size_t count) {
+        if (at + count >= args.size()) fail(args[at] + " needs " + std::to_string(count) + " arguments");
+    };
+    for (++i; i < args.size();) {
+        const std::string& step = args[i];
+        if (step == "play") {
+            need(i, 1);
+            player.play(args[i + 1]);
+            i += 2;
+        } else if (step == "wait") {
+            need(i, 1);
+            player.run(number(args[i + 1]));
+            i += 2;
+        } else if (step == "until") {
+            need(i, 2);
+            if (!player.until(parseMatch(args[i + 1]), number(args[i + 2]), false, false))
+                fail("no " + args[i + 1] + " within " + args[i + 2] + " frames (at frame " + std::to_string(player.frames()) + ")");
+            i += 3;
+        } else if (step == "dig") {
+            need(i, 3);
+            const bool side = args[i + 1] == "side";
+            if (!side && args[i + 1] != "down") fail("dig down or dig side, not " + args[i + 1]);
+            if (!player.until(parseMatch(args[i + 2]), number(args[i + 3]), true, side))
+                fail("digging brought no " + args[i + 2] + " within " + args[i + 3] + " frames");
+            i += 4;
+        } else {
+            fail("unknown step " + step);
+        }
+    }
+    std::printf("frames %lld\n", player.frames());
+    return 0;
+}

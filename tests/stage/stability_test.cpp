@@ -1,0 +1,116 @@
+// A stack left alone stays standing: the deepest time attack and level stacks, two minutes of
+// game time, and the keeping of the stack that makes it possible (only the part near the screen
+// is simulated).
+#include "stage_fixture.hpp"
+
+namespace {
+
+using namespace stagetest;
+
+class Stability : public StageTest {
+protected:
+    struct Probe {
+        std::weak_ptr<block::Block> block;
+        double x, y;
+    };
+    /// Every block that still has its body, where it is now.
+    std::vector<Probe> probe() {
+        std::vector<Probe> out;
+        for (const auto& w : manager::state().blockList)
+            if (auto b = block::alive(w); b && b->body()) out.push_back({b, b->x, b->y});
+        return out;
+    }
+    /// The largest distance a probed block has moved, scrolling taken out; removed ones count as lost.
+    double worstMove(const std::vector<Probe>& probes, int& lost) const {
+        double worst = 0;
+        lost = 0;
+        for (const auto& p : probes) {
+            auto b = block::alive(p.block);
+            if (!b) {
+                ++lost;
+                continue;
+            }
+            worst = std::max(worst, std::hypot(b->x - p.x, b->y + scrolled_ - p.y));
+        }
+        return worst;
+    }
+    /// Scrolls the stack as the hero watch would, a few units a frame, until the hill has risen
+    /// to where scrolling stops.
+    void scrollToTheBottom() {
+        while (auto hill = block::alive(manager::state().bottom)) {
+            if (hill->y <= 452) break;
+            manager::state().movedY -= 4;
+            engine().bus().trigger("up", nlohmann::json::array({4}));
+            engine().runFrames(1);
+        }
+    }
+    void countScrolling() {
+        engine().bus().observe("up", [this](const eng::Bus::Args& a) { scrolled_ += a[0].get<double>(); });
+    }
+    double scrolled_ = 0;
+};
+
+TEST_F(Stability, TheDeepestTimeAttackStackStandsForTwoMinutes) {
+    auto& s = enter({{"mode", "timeattack"}});
+    engine().runFor(1000);
+    // The stack alone: the hero would follow the scrolling up and out of the picture.
+    hero()->removeSelf();
+    scrollToTheBottom();
+    ASSERT_EQ(s.play().currentSet, 31) << "all 30 sets built";
+    engine().runFor(2000);
+    countScrolling();
+    const auto probes = probe();
+    ASSERT_GT(probes.size(), 30u);
+    engine().runFor(120000);
+    int lost = 0;
+    EXPECT_LT(worstMove(probes, lost), 3);
+    EXPECT_EQ(lost, 0);
+}
+
+TEST_F(Stability, LevelStacksStandForTwoMinutesUnderTheHangingHero) {
+    for (int n : {1, 100, 200}) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        enter({{"mode", "level"}, {"level", n}});
+        engine().runFor(1500);  // fade-in, the witch's lift, the first settling
+        scrolled_ = 0;
+        const auto probes = probe();
+        engine().runFor(120000);
+        int lost = 0;
+        EXPECT_LT(worstMove(probes, lost), 3);
+        EXPECT_EQ(lost, 0);
+        EXPECT_TRUE(events("failure").empty());
+    }
+}
+
+// Below the screen blocks wait as static bodies until they come within reach; far above it they go.
+TEST_F(Stability, OnlyThePartOfTheStackNearTheScreenIsSimulated) {
+    enter({{"mode", "challenge"}});
+    const auto& tuning = stage::stackTuning();
+    const double frozenFrom = 480 + tuning.freezeBelow, droppedAbove = -tuning.dropAbove;
+    auto check = [&](const char* when) {
+        int frozen = 0, live = 0;
+        for (const auto& w : manager::state().blockList) {
+            auto b = block::alive(w);
+            if (!b || !b->body()) continue;
+            EXPECT_GE(b->y, droppedAbove - 1) << when;
+            if (std::abs(b->y - frozenFrom) < 2) continue;  // decided a step ago, before the last move
+            const bool isStatic = b->body()->bodyType() == eng::BodyType::static_;
+            EXPECT_EQ(isStatic, b->y > frozenFrom) << when << ": block at y " << b->y;
+            (isStatic ? frozen : live) += 1;
+        }
+        return std::make_pair(frozen, live);
+    };
+    const auto [frozenAtStart, liveAtStart] = check("at the start");
+    EXPECT_GT(frozenAtStart, 0) << "the third set reaches below the screen";
+    EXPECT_GT(liveAtStart, 0);
+    hero()->removeSelf();
+    for (int i = 0; i < 150 * 20; ++i) {  // twenty sets' worth
+        manager::state().movedY -= 1;
+        engine().bus().trigger("up", nlohmann::json::array({1}));
+        if (i % 10 == 0) engine().runFrames(1);
+    }
+    check("after scrolling");
+    EXPECT_LT(engine().physics().bodyCount(), 120) << "the bodies do not pile up with the sets played";
+}
+
+}  // namespace
