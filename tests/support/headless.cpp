@@ -10,6 +10,7 @@
 #include "app/common/screen.hpp"
 #include "app/common/settings.hpp"
 #include "app/component/capture.hpp"
+#include "app/component/ui/rotationbtn.hpp"
 #include "app/datasource/local.hpp"
 #include "app/model/bgm.hpp"
 #include "app/model/se.hpp"
@@ -34,6 +35,7 @@ std::filesystem::path freshDir() {
 
 void resetGameModules() {
     app::component::capture::reset();
+    app::component::ui::rotationbtn::reset();
     app::model::bgm::reset();
     app::model::se::reset();
     app::datasource::local::reset();

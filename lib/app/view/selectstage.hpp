@@ -27,9 +27,11 @@ public:
 
     /// The level the list scrolls to when an entry names none (the last one named).
     std::optional<int> fromLevel() const { return fromLevel_; }
+    /// The list's scroll view, rebuilt at every entry.
     eng::ScrollView& scrollView() const { return *scroll_; }
     /// The button group of slot n (1..207).
     eng::Group& levelButton(int n) const;
+    /// The scroll bar (made once) and the header (rebuilt at every entry).
     component::ui::scrollbar::ScrollBar& scrollBar() const { return *bar_; }
     const Header& header() const { return header_; }
     /// The scroll fraction now: 0 at the top of the list, 1 at the bottom.

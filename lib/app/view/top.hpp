@@ -20,7 +20,9 @@ inline constexpr double FLY_MS = 1000;
 struct Positions {
     double logo, centre, dial, settings, notice;
 };
+/// Where they rest.
 Positions homePositions(double h);
+/// Off screen: the logo and the character above, the rest below.
 Positions flownOutPositions(double h);
 
 class Top : public eng::Scene {
@@ -28,8 +30,10 @@ public:
     void create(eng::Group& view, const nlohmann::json& params) override;
     /// "will": replaces the dial with a fresh one, puts the character above it and flies home.
     void show(eng::Phase phase, const nlohmann::json& params) override;
+    /// Stops the screen's observers.
     void destroy() override;
 
+    /// The dial of the current visit (nullptr before the first) and the other pieces that fly.
     component::ui::rotationbtn::Dial* dial() const { return dial_.get(); }
     eng::Image& logo() const { return *logo_; }
     eng::Group& centre() const { return *centre_; }

@@ -8,7 +8,8 @@
 //   until MATCH MAX        frames until a trace line matches (at most MAX, else status 1)
 //   dig down|side MATCH MAX  a tap on the block under the hero (down) or beside it, towards the
 //                          nearer edge (side), every 12 frames until a trace line matches
-// MATCH is KIND or KIND=NAME ("event=success", "scene=lib/app/view/result", "alert").
+// MATCH is KIND or KIND=NAME ("event=success", "scene=lib/app/view/result", "alert"), or
+// "continue-panel": the continue offer is on screen (the panel leaves no trace line of its own).
 // Prints "frames N": the frames the binary must run to replay the recording to the same end.
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +19,10 @@
 #include "app/component/block/block.hpp"
 #include "app/component/block/hero.hpp"
 #include "app/component/block/manager.hpp"
+#include "app/component/panel/continue.hpp"
 #include "eng/engine.hpp"
 #include "eng/input.hpp"
+#include "eng/object.hpp"
 #include "eng/replay.hpp"
 #include "eng/trace.hpp"
 #include "main.hpp"
@@ -43,6 +46,15 @@ struct Match {
     }
 };
 
+bool holdsContinuePanel(const eng::DisplayObject& node) {
+    if (dynamic_cast<const app::component::panel::continue_::ContinuePanel*>(&node)) return true;
+    auto group = dynamic_cast<const eng::Group*>(&node);
+    if (!group) return false;
+    for (const auto& child : group->children())
+        if (holdsContinuePanel(*child)) return true;
+    return false;
+}
+
 Match parseMatch(const std::string& text) {
     const auto eq = text.find('=');
     if (eq == std::string::npos) return {text, ""};
@@ -55,6 +67,7 @@ public:
 
     /// Schedules the file's events relative to the next frame.
     void play(const std::string& file) {
+        mark_ = engine_.trace().lines().size();
         auto parsed = eng::parseReplayFile(file);
         if (!parsed.ok()) fail(file + " line " + std::to_string(parsed.errorLine) + ": " + parsed.error);
         const long long base = engine_.frame();
@@ -72,15 +85,20 @@ public:
         for (long long i = 0; i < frames && !engine_.quitRequested(); ++i) engine_.step();
     }
 
-    /// Frames until a trace line matches; false when maxFrames pass first.
+    /// Frames until a trace line matches, looking from the start of the last step that gave
+    /// input (a scene may have changed on the last frame of a replay); false when maxFrames pass.
     bool until(const Match& match, long long maxFrames, bool digging, bool side) {
-        size_t seen = engine_.trace().lines().size();
+        if (digging) mark_ = engine_.trace().lines().size();
+        size_t seen = mark_;
+        for (const auto& lines = engine_.trace().lines(); seen < lines.size(); ++seen)
+            if (match(lines[seen])) return mark(seen + 1);
         for (long long i = 0; i < maxFrames && !engine_.quitRequested(); ++i) {
             if (digging && i % digEvery == 0) knock(side);
             engine_.step();
+            if (match.kind == "continue-panel" && holdsContinuePanel(engine_.root())) return mark(engine_.trace().lines().size());
             const auto& lines = engine_.trace().lines();
             for (; seen < lines.size(); ++seen)
-                if (match(lines[seen])) return true;
+                if (match(lines[seen])) return mark(seen + 1);
         }
         return false;
     }
@@ -88,6 +106,11 @@ public:
     long long frames() const { return engine_.frame(); }
 
 private:
+    bool mark(size_t next) {
+        mark_ = next;
+        return true;
+    }
+
     // Events of the next frames go through the replay path, exactly as the binary delivers them.
     void hand() {
         std::vector<eng::ReplayEvent> left;
@@ -128,6 +151,7 @@ private:
 
     eng::Engine& engine_;
     std::vector<eng::ReplayEvent> future_;
+    size_t mark_ = 0;  ///< trace lines before it are not looked at by until
 };
 
 long long number(const std::string& s) {

@@ -26,9 +26,13 @@ public:
     void choose(int id);
     /// Slides the panel out (600 ms) and removes it; later calls do nothing.
     void close();
+    /// True once close() ran.
     bool isClosing() const { return closing_; }
+    /// The cells in the character list's order.
     const std::vector<Cell>& cells() const { return cells_; }
+    /// The badge's shell count, refreshed whenever a character becomes current.
     eng::Text& shellText() const { return *shellText_; }
+    /// The button that closes the panel.
     eng::Button& okButton() const { return *ok_; }
 
 private:

@@ -23,6 +23,7 @@ inline constexpr double TURN_MS = 450;
 struct Placement {
     double x, y, scale;
 };
+/// The placement of a button at angle rad.
 Placement placement(double rad);
 /// The angle brought into [0, 2 pi).
 double normalise(double rad);
@@ -47,6 +48,8 @@ class Dial : public eng::Group {
 public:
     /// Buttons in list order (level mode, challenge, time attack).
     const std::vector<std::shared_ptr<DialButton>>& buttons() const { return buttons_; }
+    /// The mode's title and second line under the dial, the two glows at the front and the
+    /// invisible area that takes the drags.
     eng::Text& title() const { return *title_; }
     eng::Text& subTitle() const { return *sub_; }
     eng::Image& aura() const { return *aura_; }

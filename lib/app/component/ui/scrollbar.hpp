@@ -14,6 +14,7 @@ class ScrollBar : public eng::Group {
 public:
     /// Puts the thumb at fraction f (clamped to 0..1).
     void setFraction(double f);
+    /// The thumb (its y tells the fraction) and the track that takes the touches.
     eng::Image& thumb() const { return *thumb_; }
     eng::Image& track() const { return *track_; }
 
