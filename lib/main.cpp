@@ -9,6 +9,7 @@
 #include "app/component/ad.hpp"
 #include "app/component/panel/continue.hpp"
 #include "app/component/panel/loading.hpp"
+#include "app/component/panel/tutorial.hpp"
 #include "app/component/panel/pause.hpp"
 #include "app/component/panel/success.hpp"
 #include "app/datasource/local.hpp"
@@ -130,6 +131,7 @@ void start(eng::Engine& engine, const LaunchOptions& options) {
     app::component::panel::pause::install();
     app::component::panel::continue_::install();
     app::component::panel::success::install();
+    app::component::panel::tutorial::install();
 
     setGlobals(engine);
     app::common::screen::reset();

@@ -128,7 +128,6 @@ def time_attack(run):
            f'the time leaves the success panel as mm:ss:hh: {shown!r}')
     t = int(float(best))
     expect(shown == f'{t // 100 // 60:02d}:{t // 100 % 60:02d}:{t % 100:02d}', f'{shown} is not the stored best {best}')
-    expect(run.events('rescued') or True, '')
 
 
 def buy_heroes(run):
@@ -184,7 +183,7 @@ FLOWS = [
                             'play', 'select_level10.replay', 'until', f'scene={STAGE}', '30',
                             'dig', 'side', 'continue-panel', '3000', 'play', 'continue_video.replay'],
          continue_video, sql=READ + cleared(9), wait_after=200, seed=5,  # seed 5 wins the one-in-three draw
-         shots=[('event=pinch+30', 'continue')]),
+         shots=[('event=complete-video+-15', 'continue')]),
 ]
 
 

@@ -87,4 +87,7 @@ private:
 /// its next step. An id without content continues the chain at once (and returns nullptr).
 std::shared_ptr<TutorialPanel> showById(uncle::UnclePtr chain, int id);
 
+/// Makes the stage show tutorial 1 through its link.
+void install();
+
 }  // namespace app::component::panel::tutorial
