@@ -47,6 +47,7 @@ namespace stage = app::view::stage;
 
 constexpr int kKnockEveryFrames = 15;
 constexpr int kMeasuredFrames = 600;  // ten seconds of play at that depth
+constexpr long long kMaxSetUpFrames = 60LL * 60 * 20;  // twenty minutes of play to get there
 
 void resetModules() {
     manager::reset();
@@ -79,7 +80,8 @@ public:
         engine_->scenes().registerScene(app::view::names::RESULT, [] { return app::view::makePlaceholderScene("result"); });
         engine_->scenes().gotoScene(app::view::names::STAGE, {"", 0, {{"mode", mode}}});
         engine_->runFrames(30);
-        while (scene().play().currentSet - 1 < std::min(sets, scene().play().setLimit) && !ended()) frame();
+        for (long long f = 0; f < kMaxSetUpFrames && setsBuilt() < std::min(sets, scene().play().setLimit) && !ended(); ++f)
+            frame();
     }
     ~DeepPlay() {
         const auto dir = engine_->config().dataDir;

@@ -104,8 +104,8 @@ TEST_F(DesktopTest, NotificationsOutliveTheRunAndDueOnesAreDelivered) {
     const auto& pending = native().scheduledNotifications();
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_EQ(pending[0].id, kept);
-    EXPECT_EQ(pending[0].spec.alert, "later");
-    EXPECT_EQ(pending[0].spec.custom["foo"], "bar");
+    EXPECT_EQ(pending[0].request.alert, "later");
+    EXPECT_EQ(pending[0].request.custom["foo"], "bar");
     EXPECT_GT(native().scheduleNotification({farAway, "new", 0, "", {}}), cancelled);  // ids never reused
 }
 

@@ -147,7 +147,7 @@ TEST_F(NativeTest, NotificationsAreListedUntilCancelled) {
     const auto& pending = native().scheduledNotifications();
     ASSERT_EQ(pending.size(), 2u);
     EXPECT_EQ(pending[0].id, a);
-    EXPECT_EQ(pending[0].spec.custom["foo"], "bar");
+    EXPECT_EQ(pending[0].request.custom["foo"], "bar");
     EXPECT_EQ(pending[1].id, c);
     native().cancelAllNotifications();
     EXPECT_TRUE(native().scheduledNotifications().empty());

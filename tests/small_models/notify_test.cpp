@@ -21,7 +21,7 @@ std::string localText(double at) {
 
 std::vector<std::string> scheduledTimes(const eng::Native& native) {
     std::vector<std::string> out;
-    for (const auto& n : native.scheduledNotifications()) out.push_back(localText(n.spec.atEpochSeconds));
+    for (const auto& n : native.scheduledNotifications()) out.push_back(localText(n.request.atEpochSeconds));
     return out;
 }
 
@@ -33,9 +33,9 @@ TEST_F(Notify, ThreeRemindersReplaceThePendingOnes) {
     EXPECT_EQ(scheduledTimes(native()),
               (std::vector<std::string>{"2014-06-10 21:33:00", "2014-06-11 21:33:00", "2014-06-12 21:33:00"}));
     for (const auto& n : native().scheduledNotifications()) {
-        EXPECT_NE(std::find(notify::messages().begin(), notify::messages().end(), n.spec.alert),
+        EXPECT_NE(std::find(notify::messages().begin(), notify::messages().end(), n.request.alert),
                   notify::messages().end());
-        EXPECT_EQ(n.spec.custom, (nlohmann::json{{"foo", "bar"}}));
+        EXPECT_EQ(n.request.custom, (nlohmann::json{{"foo", "bar"}}));
     }
     // A later launch replaces them: still three, counted from the new day.
     at(now() + 2 * kDay);

@@ -162,3 +162,16 @@ TEST_F(Experiment, RescueLooks) {
     std::printf("sweep: max x shift %.1f, blocks off the sides %d of %zu\n", worst, offscreen, before.size());
 }
 }  // namespace
+namespace {
+TEST_F(Experiment, DigChallenge) {
+    enter({{"mode", std::getenv("MODE") ? std::getenv("MODE") : "challenge"}});
+    engine().runFor(800);
+    for (int i = 0; i < 4000 && scene().play().currentSet - 1 < 100 && !scene().play().ended; ++i) {
+        if (auto h = hero(); h && (h->getBodyX() < 70 || h->getBodyX() > 250)) h->setPos(160 - h->getBodyX(), 0);
+        knockUnderTheHero();
+        engine().runFor(250);
+        if (i % 40 == 0) std::printf("t %.0f sets %d scrolled %.0f hero %.0f,%.0f bodies %d\n", engine().now()/1000, scene().play().currentSet - 1, scene().play().scrolled, hero()?hero()->getBodyX():-1, hero()?hero()->getBodyPos():-1, engine().physics().bodyCount());
+    }
+    engine().screenshot("/tmp/s3-dig-ch.png");
+}
+}

@@ -49,7 +49,7 @@ struct NotificationSpec {
 
 struct ScheduledNotification {
     NotificationId id = 0;
-    NotificationSpec spec;
+    NotificationSpec request;
 };
 
 struct AnalyticsEvent {
@@ -103,7 +103,7 @@ public:
 
     // --- Local notifications (kept in a JSON file in the data dir on the desktop).
     /// Schedules a reminder; returns its id (ids keep growing across runs on the desktop).
-    NotificationId scheduleNotification(NotificationSpec spec);
+    NotificationId scheduleNotification(NotificationSpec request);
     /// False when the id is not pending.
     bool cancelNotification(NotificationId id);
     void cancelAllNotifications();

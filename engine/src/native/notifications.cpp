@@ -16,25 +16,25 @@ namespace {
 constexpr const char* notificationsFile = "notifications.json";
 
 nlohmann::json toJson(const ScheduledNotification& n) {
-    return {{"id", n.id}, {"at", n.spec.atEpochSeconds}, {"alert", n.spec.alert}, {"badge", n.spec.badge},
-            {"sound", n.spec.sound}, {"custom", n.spec.custom}};
+    return {{"id", n.id}, {"at", n.request.atEpochSeconds}, {"alert", n.request.alert}, {"badge", n.request.badge},
+            {"sound", n.request.sound}, {"custom", n.request.custom}};
 }
 
 ScheduledNotification fromJson(const nlohmann::json& j) {
     ScheduledNotification n;
     n.id = j.at("id").get<int>();
-    n.spec.atEpochSeconds = j.at("at").get<double>();
-    n.spec.alert = j.value("alert", "");
-    n.spec.badge = j.value("badge", 0);
-    n.spec.sound = j.value("sound", "");
-    n.spec.custom = j.value("custom", nlohmann::json::object());
+    n.request.atEpochSeconds = j.at("at").get<double>();
+    n.request.alert = j.value("alert", "");
+    n.request.badge = j.value("badge", 0);
+    n.request.sound = j.value("sound", "");
+    n.request.custom = j.value("custom", nlohmann::json::object());
     return n;
 }
 
 }  // namespace
 
-NotificationId Native::scheduleNotification(NotificationSpec spec) {
-    ScheduledNotification n{nextNotificationId_++, std::move(spec)};
+NotificationId Native::scheduleNotification(NotificationSpec request) {
+    ScheduledNotification n{nextNotificationId_++, std::move(request)};
     engine_.trace().emit("notification", toJson(n));
     notifications_.push_back(std::move(n));
     saveNotifications();
@@ -106,11 +106,11 @@ void Native::deliverDueNotifications() {
     if (engine_.now() < nextDueCheckMs_) return;
     nextDueCheckMs_ = engine_.now() + 1000;
     const double now = system_facts::epochSeconds();
-    auto due = [now](const ScheduledNotification& n) { return n.spec.atEpochSeconds <= now; };
+    auto due = [now](const ScheduledNotification& n) { return n.request.atEpochSeconds <= now; };
     if (std::none_of(notifications_.begin(), notifications_.end(), due)) return;
     for (const auto& n : notifications_) {
         if (!due(n)) continue;
-        logLine("native", "reminder: " + n.spec.alert);
+        logLine("native", "reminder: " + n.request.alert);
         engine_.trace().emit("notification-fired", {{"id", n.id}});
     }
     std::erase_if(notifications_, due);

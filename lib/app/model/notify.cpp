@@ -67,12 +67,12 @@ void setLocalNotification() {
         target.tm_sec = 0;
         const time::Seconds when = time::fromLocal(target);
         if (when <= now) continue;
-        eng::NotificationSpec spec;
-        spec.atEpochSeconds = static_cast<double>(when);
+        eng::NotificationSpec request;
+        request.atEpochSeconds = static_cast<double>(when);
         const auto& texts = messages();
-        spec.alert = texts[static_cast<std::size_t>(engine.randomInt(0, static_cast<int>(texts.size()) - 1))];
-        spec.custom = {{"foo", "bar"}};
-        engine.native().scheduleNotification(std::move(spec));
+        request.alert = texts[static_cast<std::size_t>(engine.randomInt(0, static_cast<int>(texts.size()) - 1))];
+        request.custom = {{"foo", "bar"}};
+        engine.native().scheduleNotification(std::move(request));
     }
 }
 

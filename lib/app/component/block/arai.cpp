@@ -8,7 +8,7 @@ namespace {
 
 using namespace hero_builder;
 
-const HeroSpec& spec() {
+const HeroSpec& recipe() {
     static const HeroSpec s{
         "arai",
         &appdata::arai2::physicsData,
@@ -29,6 +29,6 @@ const HeroSpec& spec() {
 
 }  // namespace
 
-HeroPtr create(eng::Group& group, bool isHard) { return build(group, spec(), isHard); }
+HeroPtr create(eng::Group& group, bool isHard) { return build(group, recipe(), isHard); }
 
 }  // namespace app::component::block::arai

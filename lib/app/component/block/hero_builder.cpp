@@ -30,15 +30,15 @@ double pushFor(Role role) {
     }
 }
 
-std::shared_ptr<eng::Sprite> makeFace(eng::Group& group, const FaceSpec& spec) {
+std::shared_ptr<eng::Sprite> makeFace(eng::Group& group, const FaceSpec& recipe) {
     auto sheet = std::make_shared<eng::ImageSheet>();
-    sheet->path = spec.sheet;
-    sheet->frameWidth = spec.frameWidth;
-    sheet->frameHeight = spec.frameHeight;
-    sheet->frameCount = spec.frames;
-    eng::SpriteSequence faces{"face", 1, spec.frames, {}, kFaceSequenceMs, 0};
+    sheet->path = recipe.sheet;
+    sheet->frameWidth = recipe.frameWidth;
+    sheet->frameHeight = recipe.frameHeight;
+    sheet->frameCount = recipe.frames;
+    eng::SpriteSequence faces{"face", 1, recipe.frames, {}, kFaceSequenceMs, 0};
     auto face = eng::newSprite(group, sheet, {faces});
-    face->setFrame(spec.normal);
+    face->setFrame(recipe.normal);
     return face;
 }
 
@@ -57,12 +57,12 @@ const char* roleName(Role role) {
     return "?";
 }
 
-std::shared_ptr<Ragdoll> build(eng::Group& group, const HeroSpec& spec, bool isHard) {
+std::shared_ptr<Ragdoll> build(eng::Group& group, const HeroSpec& recipe, bool isHard) {
     auto hero = std::make_shared<Ragdoll>();
-    hero->name = spec.name;
-    hero->spec_ = spec;
+    hero->name = recipe.name;
+    hero->spec_ = recipe;
     hero->scale_ = isHard ? HARD_SCALE : NORMAL_SCALE;
-    hero->addParts(spec.shapes(hero->scale_));
+    hero->addParts(recipe.shapes(hero->scale_));
     hero->addSweat();
     group.insert(hero);
     hero->addJoints();

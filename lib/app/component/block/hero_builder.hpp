@@ -96,7 +96,7 @@ public:
     double scale() const { return scale_; }
 
 private:
-    friend std::shared_ptr<Ragdoll> build(eng::Group& group, const HeroSpec& spec, bool isHard);
+    friend std::shared_ptr<Ragdoll> build(eng::Group& group, const HeroSpec& recipe, bool isHard);
     void addParts(const appdata::geometry::ShapeSet& shapes);
     void addSweat();
     void addJoints();
@@ -115,9 +115,9 @@ private:
     eng::TimerId sweatTimer_ = eng::noTimer;
 };
 
-/// Builds the hero of `spec` at the origin of `group` (scale 0.375 when isHard, else 0.25):
+/// Builds the hero of `recipe` at the origin of `group` (scale 0.375 when isHard, else 0.25):
 /// parts with dynamic bodies flagged isGrumbo, pivots with their limits on, the face at its normal
 /// frame, the sweat drop playing unseen, tap pushes, and the sweat follow running.
-std::shared_ptr<Ragdoll> build(eng::Group& group, const HeroSpec& spec, bool isHard);
+std::shared_ptr<Ragdoll> build(eng::Group& group, const HeroSpec& recipe, bool isHard);
 
 }  // namespace app::component::block::hero_builder

@@ -9,7 +9,7 @@ namespace {
 using namespace hero_builder;
 
 // Legs and tail have no play (0 to 0) yet stay bodies of their own, so they still collide apart.
-const HeroSpec& spec() {
+const HeroSpec& recipe() {
     static const HeroSpec s{
         "risu",
         &appdata::risu::physicsData,
@@ -40,6 +40,6 @@ const HeroSpec& spec() {
 
 }  // namespace
 
-HeroPtr create(eng::Group& group, bool isHard) { return build(group, spec(), isHard); }
+HeroPtr create(eng::Group& group, bool isHard) { return build(group, recipe(), isHard); }
 
 }  // namespace app::component::block::risu
