@@ -4,8 +4,8 @@
 // a third of the step, and the challenge's frame must not grow with the sets played.
 //
 // A play gets there the way a player would: knocking the block under the hero four times a
-// second. The hero is put back over the middle whenever it drifts towards an edge, so that the
-// play goes on instead of ending in a fall.
+// second. A hero drifting towards an edge is pushed back to the middle, so that the play goes on
+// instead of ending in a fall.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +23,7 @@
 #include "app/common/screen.hpp"
 #include "app/common/settings.hpp"
 #include "app/component/block/block.hpp"
+#include "app/component/block/hero.hpp"
 #include "app/component/block/manager.hpp"
 #include "app/datasource/local.hpp"
 #include "app/model/bgm.hpp"
@@ -107,16 +108,24 @@ private:
     void knockUnderTheHero() {
         auto hero = block::alive(manager::state().grumbo);
         if (!hero) return;
-        if (hero->getBodyX() < 70 || hero->getBodyX() > 250) hero->setPos(160 - hero->getBodyX(), 0);
+        steerToTheMiddle(*hero);
         const double x = hero->getBodyX(), y = hero->getBodyPos();
-        for (double dy : {20, 30, 40, 55, 70})
-            for (double dx : {0, -14, 14}) {
+        // Straight below first; beside, when a stone or a gap lies under the hero.
+        for (double dx : {0, -14, 14, -32, 32, -50, 50})
+            for (double dy : {20, 30, 40, 55, 70, 90}) {
                 auto hits = engine_->input().hitList(x + dx, y + dy, false);
                 if (hits.empty() || !std::dynamic_pointer_cast<block::Block>(hits.front())) continue;
                 engine_->input().injectTouch(eng::TouchPhase::began, 0, x + dx, y + dy);
                 engine_->input().injectTouch(eng::TouchPhase::ended, 0, x + dx, y + dy);
                 return;
             }
+    }
+    // A hero drifting towards an edge is given a sideways push back to the middle.
+    static void steerToTheMiddle(block::Hero& hero) {
+        const double x = hero.getBodyX();
+        if (x >= 80 && x <= 240) return;
+        for (const auto& part : hero.children())
+            if (eng::Body* body = part->body()) body->setLinearVelocity(x < 160 ? 60 : -60, body->getLinearVelocity().second);
     }
     std::unique_ptr<eng::Engine> engine_;
     long long frames_ = 0;
@@ -132,9 +141,12 @@ void measure(benchmark::State& state, const std::string& mode, int sets) {
     DeepPlay play(mode, sets);
     std::vector<double> frameMs, stepMs;
     for (auto _ : state) {
+        const bool running = !play.ended();
         const auto t0 = std::chrono::steady_clock::now();
         play.frame();
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (!running) continue;  // only frames of a play still going on count
+        frameMs.push_back(ms);
         stepMs.push_back(play.stepMs());
     }
     const double frame = median(frameMs), step = median(stepMs);
@@ -144,7 +156,7 @@ void measure(benchmark::State& state, const std::string& mode, int sets) {
     state.counters["game_share_of_step"] = step > 0 ? (frame - step) / step : 0;
     state.counters["sets_built"] = play.setsBuilt();
     state.counters["bodies"] = play.bodies();
-    state.counters["ended"] = play.ended() ? 1 : 0;
+    state.counters["frames_counted"] = static_cast<double>(frameMs.size());
 }
 
 void BM_TimeAttackDeepestFrame(benchmark::State& state) { measure(state, "timeattack", 30); }

@@ -38,8 +38,8 @@ def margin(width, height):
 
 
 def replay_for(name, size, work):
-    """The flow file, with y of lines marked "# top" (pinned to the top edge) or "# half-top"
-    moved by the screen's margin, as the game moves those buttons on a tall screen."""
+    """The flow file, with the y of lines marked "# h*F" moved by F times the screen's margin h,
+    as the game moves such buttons on a tall screen ("# h*-1": pinned to the top edge)."""
     src = os.path.join(FLOWS, name)
     h = margin(*size)
     if h == 0:
@@ -47,10 +47,9 @@ def replay_for(name, size, work):
     out = os.path.join(work, f'{size[0]}x{size[1]}-{name}')
     with open(src) as f, open(out, 'w') as g:
         for line in f:
-            m = re.match(r'(\d+ touch \d+ \w+ \S+ )(\S+)(\s*#\s*(half-)?top)', line)
+            m = re.match(r'(\d+ touch \d+ \w+ \S+ )(\S+)(\s*#\s*h\*(-?[\d.]+))', line)
             if m:
-                shift = -h if not m.group(4) else h / 2
-                line = f'{m.group(1)}{float(m.group(2)) + shift:g}{m.group(3)}\n'
+                line = f'{m.group(1)}{float(m.group(2)) + float(m.group(4)) * h:g}{m.group(3)}\n'
             g.write(line)
     return out
 
@@ -168,9 +167,13 @@ def last_frame(replay):
 
 
 class Flow:
-    def __init__(self, name, steps, check, sql='', seed=1, wait_after=0, shots=()):
+    """A named flow: autoplay steps (replay files of flows/ by name), the check of its run, SQL
+    that seeds the database first, frames to run after the last step, screenshots to take
+    ((frame or "MATCH+N", name)), and, while a screen it needs is missing, why it is pending."""
+
+    def __init__(self, name, steps, check, sql='', seed=1, wait_after=0, shots=(), pending=''):
         self.name, self.steps, self.check, self.sql = name, steps, check, sql
-        self.seed, self.wait_after, self.shots = seed, wait_after, shots
+        self.seed, self.wait_after, self.shots, self.pending = seed, wait_after, shots, pending
 
 
 def expect(cond, what):

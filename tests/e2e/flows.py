@@ -4,6 +4,7 @@
 Prints one line per flow; exits 1 when one fails. With MIPOTAFU_SHOTS_DIR set, screenshots of
 the screens on the way are written there at 320x480, 640x1136 and 1024x768.
 """
+import json
 import os
 import re
 import sys
@@ -46,12 +47,18 @@ def first_launch(run):
     success = run.first_frame('event', 'success')
     expect(success, 'level 1 is not cleared')
     expect(scenes[1]['frame'] > success + 90 + 30, 'the retry button\'s place left the success panel')
+    shares = [l for l in run.kind('save-group') if l['path'].endswith('/share-mipotafu.jpg')]
+    expect(len(shares) == 1, f'the camera button saves the share picture once: {shares}')
     expect(run.kv('tutorial-stage1') == '1', f'"tutorial-stage1" is {run.kv("tutorial-stage1")!r}, not marked read')
     expect(int(run.kv('level-star1') or 0) >= 1, 'the stars of level 1 were not saved')
+    next_launch_opens_top(run)
+
+
+def next_launch_opens_top(run):
     again = os.path.join(run.work, 'next-launch.trace')
     run.binary('--frames', '30', '--trace', again)
     with open(again) as f:
-        entered = [l for l in map(__import__('json').loads, f) if l['kind'] == 'scene']
+        entered = [l for l in map(json.loads, f) if l['kind'] == 'scene']
     expect(entered and entered[0]['name'] == TOP, f'the next launch opens {entered[:1]}, not the top screen')
 
 
@@ -83,6 +90,13 @@ def level_fail_retry(run):
     expect(result_at - fail_at >= 60, 'the result scene came before the 1000 ms white fade')
 
 
+def select_scroll_top(run):
+    bar = [e['args'][0] for e in run.events('scroll-bar')]
+    expect(bar and all(v <= 0 for v in bar), f'the track near its top asks for the top of the list: {bar}')
+    view = [e['args'][0] for e in run.events('scroll-view')]
+    expect(view and view[-1] == 0, f'the list ends scrolled to the top: {view[-3:]}')
+
+
 def pause_retry(run):
     expect(params_of(run, RESTART) == [{'mode': 'level', 'level': 2, 'isHard': False}],
            f'retry passes the play through the restart scene: {params_of(run, RESTART)}')
@@ -101,7 +115,7 @@ def music_off(run):
     again = os.path.join(run.work, 'music-restart.trace')
     run.binary('--frames', '30', '--trace', again)
     with open(again) as f:
-        sounds = [l for l in map(__import__('json').loads, f) if l['kind'] == 'sound']
+        sounds = [l for l in map(json.loads, f) if l['kind'] == 'sound']
     expect(not sounds, f'the music plays after a restart with it switched off: {sounds}')
 
 
@@ -151,9 +165,11 @@ def continue_video(run):
 
 FLOWS = [
     Flow('first_launch', ['play', 'tutorial_pages.replay', 'dig', 'down', 'event=success', '3000', 'wait', '90',
-                          'play', 'success_ok.replay', 'until', f'scene={TOP}', '200'],
-         first_launch, wait_after=30,
-         shots=[(2, 'stage-tutorial-page'), (175, 'stage-tutorial-hole'), ('event=success+80', 'success-panel')]),
+                          'play', 'share.replay', 'wait', '30', 'play', 'success_ok.replay',
+                          'until', f'scene={TOP}', '200'],
+         first_launch, wait_after=30,  # the share panel: 40 frames after the camera
+         shots=[(20, 'stage-tutorial-page'), (175, 'stage-tutorial-hole'), ('event=success+80', 'success-panel'),
+                ('event=success+130', 'share-panel')]),
     Flow('dial_drag', ['play', 'dial_drag.replay'], dial_drag, sql=READ + cleared(5), wait_after=60,
          shots=[(40, 'top')]),
     Flow('dial_side', ['play', 'dial_side.replay'], dial_side, sql=READ + cleared(5), wait_after=60),
@@ -162,6 +178,8 @@ FLOWS = [
                               'until', f'scene={RESULT}', '120', 'play', 'result_retry.replay'],
          level_fail_retry, sql=READ + cleared(1), wait_after=30,
          shots=[('scene=' + SELECT + '+50', 'selectstage'), ('scene=' + RESULT + '+50', 'result')]),
+    Flow('select_scroll_top', ['play', 'select_scroll_top.replay'], select_scroll_top, sql=READ, wait_after=40,
+         shots=[(150, 'selectstage-level1'), (200, 'selectstage-top')]),
     Flow('pause_retry', ['play', 'to_select.replay', 'until', f'scene={SELECT}', '100',
                          'play', 'select_level2.replay', 'until', f'scene={STAGE}', '30', 'play', 'pause_retry.replay',
                          'until', f'scene={RESTART}', '120'],
@@ -207,6 +225,9 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         for flow in FLOWS:
             if wanted and flow.name not in wanted:
+                continue
+            if flow.pending and not wanted:
+                print(f'skip flow {flow.name}: {flow.pending}')
                 continue
             try:
                 run = Run(flow, build, work, SIZES[0])

@@ -108,18 +108,23 @@ db = sqlite3.connect(sys.argv[2])
 mark = db.execute("select value from kvstorage where key = 'tutorial-stage1'").fetchone()
 ok = {
     'first': scenes[:1] == ['lib/app/view/stage'],
-    'cleared': 'success' in events and 'failure' not in events,
-    'top': scenes[1:2] == ['lib/app/view/top'],
+    # On the real clock a blind sweep may drop the hero; the result scene's try again is then
+    # clicked by the sweep itself, so a clear after failed tries still counts.
+    'cleared': 'success' in events,
+    'top': scenes[-2:] == ['lib/app/view/stage', 'lib/app/view/top'],
     'read': mark is not None and mark[0] == '1',
     'exit': any(l['kind'] == 'alert' and l['title'] == 'ゲームの終了' for l in lines)
             and any(l['kind'] == 'exit' for l in lines),
 }[sys.argv[3]]
+if not ok:
+    print('     scenes', scenes, 'ends', [(l['frame'], l['name']) for l in lines if l.get('name') in ('success', 'failure')])
 sys.exit(0 if ok else 1)
 PY
 }
 [ "$status" -eq 0 ] && echo "ok   window: the game exited 0" || { echo "FAIL window: exit status $status"; sed 's/^/     /' "$work/game.log"; failures=$((failures + 1)); }
 check first "the first launch opens level 1 in the stage"
 check cleared "level 1 is cleared by mouse clicks"
+echo "     failed tries before the clear: $(grep -c '"name":"failure"' "$work/window.trace")"
 check top "the success panel's OK button leads to the top screen"
 check read "\"tutorial-stage1\" is marked read"
 check exit "Escape on the top screen asks before quitting; Enter picks \"はい\" and the game ends"

@@ -41,7 +41,7 @@ protected:
     /// Digs with the hero kept over the middle, so that the play goes deep instead of falling off.
     void digDeep(int sets) {
         for (int i = 0; i < 4000 && scene().play().currentSet - 1 < sets && !scene().play().ended; ++i) {
-            if (auto h = hero(); h && (h->getBodyX() < 70 || h->getBodyX() > 250)) h->setPos(160 - h->getBodyX(), 0);
+            steerToTheMiddle();
             knockUnderTheHero();
             engine().runFor(250);
         }

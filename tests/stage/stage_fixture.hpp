@@ -112,8 +112,9 @@ protected:
         auto h = hero();
         if (!h) return false;
         const double x = h->getBodyX(), y = h->getBodyPos();
-        for (double dy : {20, 30, 40, 55, 70})
-            for (double dx : {0, -14, 14}) {
+        // Straight below first; beside, when a stone or a gap lies under the hero.
+        for (double dx : {0, -14, 14, -32, 32, -50, 50})
+            for (double dy : {20, 30, 40, 55, 70, 90}) {
                 auto hits = engine().input().hitList(x + dx, y + dy, false);
                 if (hits.empty() || !std::dynamic_pointer_cast<block::Block>(hits.front())) continue;
                 engine().input().injectTouch(eng::TouchPhase::began, 0, x + dx, y + dy);
@@ -130,6 +131,15 @@ protected:
             if (done()) return true;
         }
         return false;
+    }
+    /// A hero drifting towards an edge is given a sideways push back to the middle, so that a
+    /// long dig goes on instead of ending in a fall.
+    void steerToTheMiddle() {
+        auto h = hero();
+        if (!h || (h->getBodyX() >= 80 && h->getBodyX() <= 240)) return;
+        const double vx = h->getBodyX() < 160 ? 60 : -60;
+        for (const auto& part : h->children())
+            if (eng::Body* body = part->body()) body->setLinearVelocity(vx, body->getLinearVelocity().second);
     }
     /// A tap on the empty background beside the stack (drops a hanging hero).
     void tapBackground() {

@@ -62,10 +62,15 @@ public:
     /// Stops observing the bus and the clock.
     void destroy() override;
 
+    /// The running (or last) play.
     const Play& play() const { return play_; }
+    /// The interface layer of the play.
     const Hud& hud() const { return hud_; }
+    /// The time attack's clock (idle in the other modes).
     const Clock& clock() const { return clock_; }
+    /// The layer of the stack, the hill, the hero and the witch; nullptr between plays.
     eng::Group* stackLayer() const { return stack_.get(); }
+    /// The layer behind it that knocked blocks move into; nullptr between plays.
     eng::Group* backLayer() const { return back_.get(); }
 
 private:

@@ -16,16 +16,29 @@ void tuneWorld(eng::Physics& physics) {
     physics.setIterations(t.velocityIterations, t.positionIterations);
 }
 
+namespace {
+
+// Centres of the outer columns of the stack lie at 66 and 246; a block whose centre lies beyond
+// the stack's edges has fallen off it.
+constexpr double kStackLeft = 48, kStackRight = 264;
+
+bool besideTheStack(const eng::DisplayObject& b) { return b.x < kStackLeft || b.x > kStackRight; }
+
+}  // namespace
+
 void keepStack() {
     namespace block = app::component::block;
     const StackTuning& t = stackTuning();
     const double h = app::common::screen::getHeightDiffHalf();
-    const double frozenFrom = 480 + h + t.freezeBelow;
+    const double visibleBottom = 480 + h;
+    const double frozenFrom = visibleBottom + t.freezeBelow;
     const double droppedAbove = -h - t.dropAbove;
     for (const auto& entry : block::manager::state().blockList) {
         auto b = block::alive(entry);
         if (!b) continue;
-        if (b->y < droppedAbove) {
+        // Scrolled out of reach for good, or fallen off the side and out of sight (it would
+        // otherwise lie on the hill's slope and pile up there).
+        if (b->y < droppedAbove || (b->y > visibleBottom && besideTheStack(*b))) {
             b->removeSelf();
             continue;
         }

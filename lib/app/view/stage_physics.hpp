@@ -1,9 +1,10 @@
 #pragma once
 // How the stage keeps a tall stack standing. Only the part of the stack near the screen is
 // simulated: blocks far below the visible area are static until the scrolling brings them within
-// reach, and blocks scrolled far above it (where nobody can see, touch or land on them again) are
-// removed. Together with the solver settings this bounds the work of a frame, however deep a
-// time attack or a challenge goes, and keeps the simulated stack short enough to stand still.
+// reach; blocks scrolled far above it (where nobody can see, touch or land on them again) and
+// blocks that fell off the side and out of sight (they would pile up on the hill's slopes) are
+// removed. This bounds the work of a frame however deep a time attack or a challenge goes, and
+// keeps the simulated stack short enough to stand still with the engine's solver settings.
 namespace eng {
 class Physics;
 }
@@ -25,7 +26,7 @@ StackTuning& stackTuning();
 /// Applies the solver settings to the world of a new play.
 void tuneWorld(eng::Physics& physics);
 
-/// Freezes, thaws and drops the blocks of the current play by where they lie now.
+/// Freezes, thaws and removes the blocks of the current play by where they lie now.
 void keepStack();
 
 }  // namespace app::view::stage

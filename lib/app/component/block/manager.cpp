@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/common/globals.hpp"
-#include "app/common/screen.hpp"
 #include "app/component/block/level.hpp"
 #include "app/component/block/manager_internal.hpp"
 #include "app/events.hpp"
@@ -18,8 +17,6 @@ namespace app::component::block::manager {
 namespace {
 
 constexpr double kCleanBelowY = 1000;
-// How far above the visible top a block must have scrolled before it is cleaned away.
-constexpr double kCleanAboveMargin = 600;
 
 struct Module {
     State state;
@@ -120,14 +117,12 @@ void init(const std::string& mode, std::optional<int> level) {
 void moveUp(eng::DisplayObject& object, double distance) { object.y -= distance; }
 
 void cleanBlocks() {
-    // The stage only ever scrolls up, so a block that has left the top of the screen by a wide
-    // margin can never be seen or touched again; removing it keeps an endless challenge as cheap
-    // per frame as a short one.
-    const double aboveSight = -app::common::screen::getHeightDiffHalf() - kCleanAboveMargin;
-    std::erase_if(state().blockList, [aboveSight](const std::weak_ptr<Block>& entry) {
+    // Entries of removed blocks are dropped too, so an endless challenge walks a short list.
+    // (The stage itself retires blocks that scrolled far above the screen.)
+    std::erase_if(state().blockList, [](const std::weak_ptr<Block>& entry) {
         auto b = alive(entry);
         if (!b) return true;
-        if (b->y <= kCleanBelowY && b->y >= aboveSight) return false;
+        if (b->y <= kCleanBelowY) return false;
         b->removeSelf();
         return true;
     });
