@@ -117,7 +117,7 @@ ok = {
             and any(l['kind'] == 'exit' for l in lines),
 }[sys.argv[3]]
 if not ok:
-    print('     scenes', scenes, 'ends', [(l['frame'], l['name']) for l in lines if l.get('name') in ('success', 'failure')])
+    print('     scenes', scenes, 'ends', [(l['frame'], l['name']) for l in lines if l['kind'] == 'event' and l.get('name') in ('success', 'failure')])
 sys.exit(0 if ok else 1)
 PY
 }
