@@ -258,6 +258,29 @@ TEST_F(DialTest, ComingBackFliesHomeWithAFreshDial) {
     EXPECT_EQ(texts(), "レベルチャレンジ|レベル6");
 }
 
+TEST_F(DialTest, ReturningFromATimeAttackStartsAgainFromLevelMode) {
+    enterTop(30);
+    tapOn(button(TIMEATTACK));
+    engine().runFor(600);
+    tapOn(button(TIMEATTACK));  // chosen: the dial is left with time attack in front
+    engine().runFor(1000);
+    ASSERT_EQ(currentScene(), names::STAGE);
+
+    // What the success panel hands on after a won time attack.
+    user::saveHighScore(10886, "timeattack");
+    enter(names::TOP, {{"mode", "timeattack"}, {"isHard", false}, {"score", "01:48:86"}, {"percent", 0.96}, {"star", 0}});
+    EXPECT_EQ(slots(), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(theDial().title().isVisible && theDial().subTitle().isVisible);
+    EXPECT_EQ(texts(), "レベルチャレンジ|レベル31");
+    EXPECT_EQ(theDial().aura().alpha, 1);
+    EXPECT_TRUE(dial::tapGateOpen());
+
+    tapOn(button(TIMEATTACK));
+    engine().runFor(600);
+    EXPECT_EQ(slotOf(TIMEATTACK), 0);
+    EXPECT_EQ(texts(), "タイムアタック|ベスト: 01:48:86");
+}
+
 TEST_F(DialTest, TouchRaisesTheCharacterAndTheTurnsEndRaiseTheDial) {
     enterTop(30);
     auto& view = top().view();
