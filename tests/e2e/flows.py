@@ -194,7 +194,7 @@ FLOWS = [
                          'dig', 'down', 'event=success', '60000', 'wait', '90',
                          'play', 'success_next.replay', 'until', f'scene={TOP}', '200'],
          time_attack, sql=READ + cleared(30), wait_after=60,
-         shots=[('event=success+80', 'success-timeattack'), ('scene=' + TOP + '+70', 'top-best-time')]),
+         shots=[('event=success+80', 'success-timeattack'), ('last:scene=' + TOP + '+70', 'top-after-time-attack')]),
     Flow('buy_heroes', ['play', 'buy_heroes.replay'], buy_heroes, sql=READ + shells(129), wait_after=30,
          shots=[(100, 'collection')]),
     Flow('continue_video', ['play', 'to_select.replay', 'until', f'scene={SELECT}', '100',
@@ -206,12 +206,15 @@ FLOWS = [
 
 
 def shot_frame(run, when):
-    """A frame number, or "MATCH+N": N frames after the first trace line that matches."""
+    """A frame number, or "MATCH+N": N frames after the first trace line that matches ("last:MATCH+N":
+    after the last one)."""
     if isinstance(when, int):
         return when
-    match, plus = when.rsplit('+', 1)
+    last = when.startswith('last:')
+    match, plus = when.removeprefix('last:').rsplit('+', 1)
     kind, _, name = match.partition('=')
-    frame = run.first_frame(kind, name or None)
+    found = run.kind(kind, name or None)
+    frame = (found[-1] if last else found[0])['frame'] if found else None
     if frame is None:
         raise Failed(f'no {match} for the screenshot')
     return frame + int(plus)
