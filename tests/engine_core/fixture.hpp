@@ -13,6 +13,7 @@
 #include "eng/display.hpp"
 #include "eng/engine.hpp"
 #include "eng/input.hpp"
+#include "support/screenshot_pixels.hpp"
 
 namespace enginetest {
 
@@ -47,15 +48,7 @@ protected:
     /// Writes a w x h PNG under the asset dir, every pixel from colourAt(x, y).
     template <class F>
     std::string writePng(const std::string& name, int w, int h, F colourAt) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                Rgba c = colourAt(x, y);
-                auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
-                p[0] = Uint8(c.r), p[1] = Uint8(c.g), p[2] = Uint8(c.b), p[3] = Uint8(c.a);
-            }
-        IMG_SavePNG(s, (dir_ / "assets" / name).c_str());
-        SDL_FreeSurface(s);
+        testsupport::writePng(dir_ / "assets" / name, w, h, colourAt);
         return name;
     }
 
@@ -69,15 +62,8 @@ protected:
 
     /// Screenshot pixel at (px, py).
     Rgba pixel(int px, int py) {
-        auto file = dir_ / "shot.png";
-        EXPECT_TRUE(engine_->screenshot(file));
-        SDL_Surface* raw = IMG_Load(file.c_str());
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-        auto* p = static_cast<Uint8*>(s->pixels) + py * s->pitch + px * 4;
-        Rgba c{p[0], p[1], p[2], p[3]};
-        SDL_FreeSurface(s);
-        SDL_FreeSurface(raw);
-        return c;
+        SDL_Color c = testsupport::screenshotPixel(*engine_, dir_ / "shot.png", px, py);
+        return Rgba{c.r, c.g, c.b, c.a};
     }
 
     std::filesystem::path dir_;

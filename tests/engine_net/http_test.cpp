@@ -1,10 +1,6 @@
 #include "eng/net.hpp"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,8 +10,12 @@
 #include <thread>
 
 #include "support/headless.hpp"
+#include "support/loopback_http.hpp"
 
 namespace {
+
+using testsupport::closedPort;
+using testsupport::SilentPort;
 
 // What the loopback server saw of the last request.
 struct Seen {
@@ -25,14 +25,19 @@ struct Seen {
 // An HTTP server on a free loopback port, running on its own thread for the test's lifetime.
 class LoopbackServer {
 public:
-    LoopbackServer() {
-        // One request per connection: stop() would otherwise wait out the client's idle keep-alive.
-        server_.set_keep_alive_max_count(1);
-        server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+    std::string url(const std::string& path) const { return server_.url(path); }
+    Seen seen() {
+        std::lock_guard lock(mutex_);
+        return seen_;
+    }
+
+private:
+    void routes(httplib::Server& server) {
+        server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("X-Test", "yes");
             res.set_content("hi there", "text/plain");
         });
-        server_.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+        server.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
             {
                 std::lock_guard lock(mutex_);
                 seen_ = {req.method, req.body, req.get_header_value("X-Kelto-Request-Hash"),
@@ -41,55 +46,13 @@ public:
             res.status = 201;
             res.set_content("{\"ok\":true}", "application/json");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~LoopbackServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    Seen seen() {
-        std::lock_guard lock(mutex_);
-        return seen_;
     }
 
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
     std::mutex mutex_;
     Seen seen_;
+    // Last, so that it stops serving before what its handlers touch is gone.
+    testsupport::LoopbackHttpServer server_{[this](httplib::Server& s) { routes(s); }};
 };
-
-// A socket that listens and never accepts: the kernel completes the handshake, nobody answers.
-class SilentPort {
-public:
-    SilentPort() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(fd_, 8);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~SilentPort() { close(fd_); }
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
-// A loopback port with nothing behind it.
-int closedPort() {
-    SilentPort p;
-    return p.port();
-}
 
 class HttpTest : public testing::Test {
 protected:

@@ -14,6 +14,7 @@
 #include "eng/engine.hpp"
 #include "eng/input.hpp"
 #include "eng/widget.hpp"
+#include "support/screenshot_pixels.hpp"
 
 namespace widgettest {
 
@@ -50,17 +51,7 @@ protected:
     }
 
     /// Red, green, blue of the screenshot's pixel at (px, py).
-    SDL_Color pixel(int px, int py) {
-        auto file = dir_ / "shot.png";
-        EXPECT_TRUE(engine_->screenshot(file));
-        SDL_Surface* raw = IMG_Load(file.c_str());
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-        auto* p = static_cast<Uint8*>(s->pixels) + py * s->pitch + px * 4;
-        SDL_Color c{p[0], p[1], p[2], p[3]};
-        SDL_FreeSurface(s);
-        SDL_FreeSurface(raw);
-        return c;
-    }
+    SDL_Color pixel(int px, int py) { return testsupport::screenshotPixel(*engine_, dir_ / "shot.png", px, py); }
 
     std::filesystem::path dir_;
     std::unique_ptr<eng::Engine> engine_;

@@ -1,20 +1,17 @@
 #pragma once
 // Loopback stand-ins for the game server and the spreadsheet service: a cpp-httplib server on a
 // free 127.0.0.1 port, on its own thread, that records every request and answers from a script.
-#include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/loopback_http.hpp"
+
 namespace servertest {
+
+using testsupport::SilentPort;
 
 struct Seen {
     std::string method, path, target, body;
@@ -34,29 +31,12 @@ struct Reply {
 
 class FakeServer {
 public:
-    FakeServer() {
-        // One request per connection, so that stop() never waits out a client's keep-alive.
-        server_.set_keep_alive_max_count(1);
-        auto handle = [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); };
-        server_.Get(".*", handle);
-        server_.Post(".*", handle);
-        server_.Delete(".*", handle);
-        server_.Put(".*", handle);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~FakeServer() {
-        server_.stop();
-        thread_.join();
-    }
+    FakeServer() = default;
     FakeServer(const FakeServer&) = delete;
     FakeServer& operator=(const FakeServer&) = delete;
 
     /// "http://127.0.0.1:port" followed by path.
-    std::string url(const std::string& path = "/") const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string url(const std::string& path = "/") const { return server_.url(path); }
     /// Answers the next requests in order; after the script runs dry, the default reply.
     void script(std::vector<Reply> replies) {
         std::lock_guard lock(mutex_);
@@ -72,6 +52,13 @@ public:
     }
 
 private:
+    void routes(httplib::Server& server) {
+        auto handle = [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); };
+        server.Get(".*", handle);
+        server.Post(".*", handle);
+        server.Delete(".*", handle);
+        server.Put(".*", handle);
+    }
     void answer(const httplib::Request& req, httplib::Response& res) {
         Seen s{req.method, req.path, req.target, req.body, {}, {}};
         for (const auto& [k, v] : req.params) s.query.emplace(k, v);
@@ -91,49 +78,17 @@ private:
         if (!reply.body.empty()) res.set_content(reply.body, reply.contentType.c_str());
     }
 
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
     std::mutex mutex_;
     std::deque<Reply> script_;
     Reply default_;
     std::vector<Seen> seen_;
-};
-
-/// A port that listens and never answers: the kernel takes the connection, nobody replies.
-class SilentPort {
-public:
-    SilentPort() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(fd_, 8);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~SilentPort() { close(fd_); }
-    SilentPort(const SilentPort&) = delete;
-    SilentPort& operator=(const SilentPort&) = delete;
-    std::string url(const std::string& path = "/") const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
+    // Last, so that it stops serving before what its handlers touch is gone.
+    testsupport::LoopbackHttpServer server_{[this](httplib::Server& s) { routes(s); }};
 };
 
 /// A loopback URL with nothing listening behind it: connections are refused.
 inline std::string refusedUrl(const std::string& path = "/") {
-    int port = 0;
-    {
-        SilentPort probe;  // a free port, closed again when probe goes
-        port = std::stoi(probe.url().substr(std::string("http://127.0.0.1:").size()));
-    }
-    return "http://127.0.0.1:" + std::to_string(port) + path;
+    return "http://127.0.0.1:" + std::to_string(testsupport::closedPort()) + path;
 }
 
 }  // namespace servertest
