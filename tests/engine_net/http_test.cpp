@@ -37,6 +37,11 @@ private:
             res.set_header("X-Test", "yes");
             res.set_content("hi there", "text/plain");
         });
+        // Answers late, so that a request to it is surely still running when a quick one ends.
+        server.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            res.set_content("late", "text/plain");
+        });
         server.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
             {
                 std::lock_guard lock(mutex_);
@@ -161,9 +166,11 @@ TEST_F(HttpTest, CancelledRequestNeverCompletes) {
         firstDone = true;
         http().cancel(second);
     });
-    second = http().request(eng::HttpRequest::get(server.url("/hello")), [&](const eng::HttpResponse&) { ++laterCalls; });
+    second = http().request(eng::HttpRequest::get(server.url("/slow")), [&](const eng::HttpResponse&) { ++laterCalls; });
     runUntil([&] { return firstDone; });
     headless.engine().runFrames(30);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the slow answer has come by now
+    headless.engine().runFrames(5);
     EXPECT_EQ(silentCalls, 0);
     EXPECT_EQ(laterCalls, 0);
     EXPECT_EQ(http().pending(), 0u);
