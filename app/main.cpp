@@ -9,6 +9,7 @@
 #include "eng/engine.hpp"
 #include "eng/log.hpp"
 #include "eng/replay.hpp"
+#include "autoplay_run.hpp"
 #include "main.hpp"
 #include "options.hpp"
 
@@ -77,8 +78,10 @@ int main(int argc, char** argv) {
             return refuse("replay " + o.replay.string() +
                           (replay.errorLine ? " line " + std::to_string(replay.errorLine) : std::string()) + ": " + replay.error);
     }
-    for (const auto& out : {o.trace, o.record, o.screenshot})
+    if (auto error = app::checkAutoplay(o); !error.empty()) return refuse(error);
+    for (const auto& out : {o.trace, o.record, o.screenshot, o.stats})
         if (!out.empty() && !writable(out)) return refuse("cannot write " + out.string());
+    if (!o.autoplay.empty()) return app::runAutoplay(o, configFrom(o));
 
     eng::Engine engine(configFrom(o), nullptr);
     game::start(engine, game::LaunchOptions{o.settings});

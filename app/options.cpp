@@ -1,6 +1,7 @@
 #include "options.hpp"
 
 #include <charconv>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -51,6 +52,18 @@ const std::map<std::string, Setter>& valueFlags() {
         {"--record", [](const std::string& v, Options& o) { o.record = v; return std::string(); }},
         {"--replay", [](const std::string& v, Options& o) { o.replay = v; return std::string(); }},
         {"--trace", [](const std::string& v, Options& o) { o.trace = v; return std::string(); }},
+        {"--autoplay", [](const std::string& v, Options& o) { o.autoplay = v; return std::string(); }},
+        {"--jobs", [](const std::string& v, Options& o) -> std::string {
+             if (!wholeNumber(v, o.jobs) || o.jobs < 1 || o.jobs > 256) return "--jobs wants a whole number from 1 to 256, not \"" + v + "\"";
+             return {};
+         }},
+        {"--minutes", [](const std::string& v, Options& o) -> std::string {
+             char* end = nullptr;
+             o.minutes = std::strtod(v.c_str(), &end);
+             if (end != v.c_str() + v.size() || !(o.minutes > 0) || o.minutes > 100000) return "--minutes wants a number of game minutes above 0, not \"" + v + "\"";
+             return {};
+         }},
+        {"--stats", [](const std::string& v, Options& o) { o.stats = v; return std::string(); }},
     };
     return flags;
 }
@@ -109,7 +122,12 @@ std::string usage() {
            "  --device NAME       android, ios or desktop: what the device facts report\n"
            "  --record FILE       write the input of this run as a replay file\n"
            "  --replay FILE       play the input of a replay file instead of live input\n"
-           "  --trace FILE        write what the game did as JSON lines\n";
+           "  --trace FILE        write what the game did as JSON lines\n"
+           "  --autoplay WHAT     headless, a bot plays and prints one JSON line a play: level:1-200,\n"
+           "                      level-hard:5, level:1-3,7, timeattack[:N], challenge[:N]\n"
+           "  --jobs N            the bot's look-ahead copies at once (default: the cores, at most 8)\n"
+           "  --minutes M         the bot plays its list again and again for M minutes of game time\n"
+           "  --stats FILE        the bot writes frame cost and memory as a JSON line a game minute\n";
 }
 
 }  // namespace app

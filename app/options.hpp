@@ -19,6 +19,10 @@ struct Options {
     std::filesystem::path settings;
     std::string device = "desktop";
     std::filesystem::path record, replay, trace;
+    std::string autoplay;           ///< MODE[:WHICH] for the bot; empty: a player plays
+    int jobs = 0;                   ///< look-ahead copies at once; 0: the bot's default
+    double minutes = 0;             ///< > 0: the bot plays for this much game time
+    std::filesystem::path stats;    ///< the bot's minute-by-minute figures
 };
 
 struct ParsedOptions {

@@ -122,6 +122,7 @@ void start(eng::Engine& engine, const LaunchOptions& options) {
     if (auto error = app::common::settings::load(settingsFile)) eng::logLine("startup", *error + "; using the built-in settings");
 
     // Models that act when loaded: the database, the device id, the sound switches.
+    if (options.inMemoryDatabase) app::datasource::local::loadInMemory();
     app::datasource::local::load();
     app::model::session::load();
     app::model::bgm::load();

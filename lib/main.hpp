@@ -11,6 +11,7 @@ namespace game {
 
 struct LaunchOptions {
     std::filesystem::path settingsPath;  ///< empty: the settings file that travels with the assets
+    bool inMemoryDatabase = false;       ///< keep nothing on disk (the autoplay bot)
 };
 
 /// Runs the start-up sequence; the first scene is entered within the first frames.

@@ -41,6 +41,9 @@ struct EngineConfig {
     std::filesystem::path recordPath;  ///< empty: no recording
     std::filesystem::path replayPath;  ///< empty: live input
     std::string title = "みぽみぽたふたふ";
+    /// False: no audio device at all, not even the headless dummy (whose mixing thread would not
+    /// survive a fork); sounds keep their books with unknown lengths.
+    bool audioDevice = true;
 };
 
 /// Content area and letterbox of the current screen.

@@ -67,6 +67,8 @@ public:
     bool replaying() const { return replaying_; }
     /// Writes every delivered event to a replay file from now on; false when it cannot be opened.
     bool startRecording(const std::filesystem::path& file);
+    /// Stops writing the recording; what was delivered so far stays in the file.
+    void stopRecording() { recording_.close(); }
     /// The desktop alert dialog: the player answered the alert on screen with button n.
     void recordAlertChoice(int oneBasedIndex);
 

@@ -23,6 +23,8 @@ public:
     /// The lines of one kind.
     std::vector<nlohmann::json> linesOf(const std::string& kind) const;
     void clear() { lines_.clear(); }
+    /// Stops writing the file (lines already written stay); the lines are still kept in memory.
+    void closeFile() { out_.close(); }
 
 private:
     std::function<long long()> frameSource_;

@@ -12,7 +12,10 @@
 namespace eng {
 
 Audio::Audio(Engine& engine) : engine_(&engine), headless_(engine.config().headless), assetDir_(engine.config().assetDir.string()) {
-    openMixer();
+    if (engine.config().audioDevice || !headless_)
+        openMixer();
+    else
+        channels_.assign(defaultChannels, Channel{});
 }
 
 Audio::Audio(bool headless, std::string assetDir) : headless_(headless), assetDir_(std::move(assetDir)) { openMixer(); }

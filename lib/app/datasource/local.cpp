@@ -433,6 +433,12 @@ void load() {
     loadFrom(eng::current().config().dataDir);
 }
 
+void loadInMemory() {
+    if (state().storage != Storage::closed) return;
+    openMemory();
+    setupDB();
+}
+
 void reset() {
     auto& s = state();
     finalizeStatements();

@@ -29,6 +29,9 @@ enum class Storage {
 void load();
 /// As load(), in the given directory (created when missing). For tools and benchmarks.
 void loadFrom(const std::filesystem::path& directory);
+/// A private database in memory, silently (the autoplay bot's choice: nothing it plays is kept, and
+/// copies of the process cannot share a file); a second call, or any load after it, does nothing.
+void loadInMemory();
 /// Closes the database and forgets it, so the next load opens it afresh (for tests).
 void reset();
 

@@ -1,0 +1,381 @@
+#include "autoplay/bot.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/component/block/level.hpp"
+#include "app/component/block/manager.hpp"
+#include "app/component/panel/continue.hpp"
+#include "app/component/panel/pause.hpp"
+#include "app/component/panel/success.hpp"
+#include "app/model/tutorial.hpp"
+#include "app/view/names.hpp"
+#include "app/view/stage.hpp"
+#include "autoplay/judge.hpp"
+#include "autoplay/lookahead.hpp"
+#include "autoplay/meter.hpp"
+#include "autoplay/sight.hpp"
+#include "eng/bus.hpp"
+#include "eng/engine.hpp"
+#include "eng/input.hpp"
+#include "eng/log.hpp"
+#include "eng/native.hpp"
+#include "eng/physics.hpp"
+#include "eng/scene.hpp"
+#include "eng/trace.hpp"
+
+namespace autoplay {
+namespace {
+
+namespace manager = app::component::block::manager;
+namespace names = app::view::names;
+using Clock = std::chrono::steady_clock;
+
+constexpr int lookAheadFrames = 90;  // the knock (200 ms) and the fall that follows
+constexpr int speedFrames = 10;      // the hero's speed at the end of a look-ahead is measured over these
+constexpr int gapAfterTap = 14;      // frames before the next decision: the knocked block is gone
+constexpr int waitFrames = 10;       // what "wait" costs when every tap looks worse
+constexpr int enterLimit = 900;      // frames for a play to start, or for its end screen to come
+constexpr int touchId = 0;
+constexpr int stuckFrames = 600;   // ten seconds without a tap worth making and without an end
+
+// What the bus tells everyone about the play; the copies inherit it with the rest.
+struct Ends {
+    bool landed = false, failed = false;
+    int rescues = 0;
+};
+
+struct PlayResult {
+    std::string outcome;
+    int taps = 0;
+    long long frames = 0;
+};
+
+class Bot {
+public:
+    Bot(eng::Engine& engine, const BotOptions& options, std::FILE* out)
+        : engine_(engine), options_(options), out_(out), meter_(options.stats) {
+        auto& bus = engine.bus();
+        bus.observe("success", [this](const eng::Bus::Args&) { ends_.landed = true; });
+        bus.observe("failure", [this](const eng::Bus::Args&) { ends_.failed = true; });
+        bus.observe("rescue", [this](const eng::Bus::Args&) { ++ends_.rescues; });
+    }
+
+    int run() {
+        if (!settle()) return fail("the game did not reach a screen to start from");
+        int plays = 0;
+        do {
+            for (const PlaySpec& spec : options_.plays) {
+                if (!enter(spec)) return fail("the stage did not start for " + describe(spec));
+                report(spec, playOne());
+                ++plays_;
+                ++plays;
+                if (!leave()) return fail("the end of a play did not lead anywhere");
+                if (outOfTime()) break;
+            }
+        } while (options_.minutes > 0 && !outOfTime());
+        return 0;
+    }
+
+private:
+    // ---------------------------------------------------------------- driving frames
+
+    void step() {
+        if (inCopy_) {
+            engine_.step();
+            return;
+        }
+        const auto t0 = Clock::now();
+        engine_.step();
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        meter_.frame(us, engine_.physics().stepTimeMs() * 1000);
+        ++frames_;
+        answerAlerts();
+        auto* stage = stageScene(engine_);
+        meter_.maybeSample(engine_, stage ? stage->play().currentSet - 1 : 0, plays_);
+        engine_.trace().clear();  // the bot reads the bus, not the trace: keep memory flat
+    }
+
+    // The review prompt and any other question: the last button, as a player in a hurry would.
+    void answerAlerts() {
+        auto& native = engine_.native();
+        if (auto open = native.openAlerts(); !open.empty()) native.pressAlertButton(static_cast<int>(open.front().buttons.size()));
+    }
+
+    bool outOfTime() const { return options_.minutes > 0 && frames_ >= options_.minutes * 3600; }
+
+    int fail(const std::string& why) {
+        eng::logLine("autoplay", why + " (at frame " + std::to_string(engine_.frame()) + ", scene " + engine_.scenes().getSceneName("current") + ")");
+        if (const char* dir = std::getenv("MIPOTAFU_AUTOPLAY_SHOTS")) engine_.screenshot(std::filesystem::path(dir) / "stuck.png");
+        return 1;
+    }
+
+    static std::string describe(const PlaySpec& s) { return s.mode + (s.level ? " " + std::to_string(*s.level) : std::string()); }
+
+    // Start-up ends on the top screen (the tutorials are marked read).
+    bool settle() {
+        for (int i = 0; i < enterLimit; ++i) {
+            if (engine_.scenes().getSceneName("current") == names::TOP && !engine_.scenes().isChanging()) return true;
+            step();
+        }
+        return false;
+    }
+
+    // ---------------------------------------------------------------- one play
+
+    bool enter(const PlaySpec& spec) {
+        nlohmann::json params = {{"mode", spec.mode}, {"isHard", spec.isHard}};
+        if (spec.level) params["level"] = *spec.level;
+        // The screens enter the stage with a fade; from the stage itself the way back in is the
+        // restart scene, as the pause panel's retry goes.
+        const bool onStage = engine_.scenes().getSceneName("current") == names::STAGE;
+        engine_.scenes().gotoScene(onStage ? names::RESTART : names::STAGE, {"fade", 300, params});
+        ends_ = Ends{};
+        for (int i = 0; i < enterLimit; ++i) {
+            step();
+            if (stageScene(engine_) && !engine_.scenes().isChanging() && hero()) {
+                playStart_ = frames_;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    PlayResult playOne() {
+        PlayResult r;
+        const long long limit = static_cast<long long>(options_.playLimitSeconds * 60);
+        long long nextDecision = 0, lastTap = 0;
+        bool stuck = false;
+        while (!ends_.landed && !ends_.failed && frames_ - playStart_ < limit && !outOfTime()) {
+            const long long now = frames_ - playStart_;
+            if (declineContinue()) continue;
+            // Nothing left to tap and no end: a hero lying beyond the edge of the ground stays so.
+            if (now - lastTap > stuckFrames) {
+                if (std::getenv("MIPOTAFU_AUTOPLAY_SHOTS"))
+                    eng::logLine("autoplay", "stuck: ready " + std::to_string(readyToDecide()) + " targets " + std::to_string(targets(engine_).size()) +
+                                                 " scene " + engine_.scenes().getSceneName("current") + " paused " + std::to_string(engine_.physics().isPaused()) +
+                                                 " alerts " + std::to_string(engine_.native().openAlerts().size()));
+                stuck = true;
+                break;
+            }
+            if (now < nextDecision || !readyToDecide()) {
+                step();
+                continue;
+            }
+            auto choice = decide();
+            if (choice) {
+                tap(*choice);
+                ++r.taps;
+                lastTap = now;
+                nextDecision = now + gapAfterTap;
+            } else {
+                nextDecision = now + waitFrames;
+            }
+            step();
+        }
+        r.frames = frames_ - playStart_;
+        r.outcome = ends_.landed ? "clear" : ends_.failed ? (stageMode() == "challenge" ? "end" : "fail") : stuck ? "stuck" : "timeout";
+        return r;
+    }
+
+    // A continue is a second chance the level's own clear rate should not count: the bot declines,
+    // once the offer is fully on screen.
+    bool declineContinue() {
+        if (auto paused = find<app::component::panel::pause::PausePanel>(engine_.root())) {
+            // Never meant: the bot does not pause. Go on playing.
+            const auto b = paused->continueButton()->worldBounds();
+            tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+            return true;
+        }
+        auto panel = find<app::component::panel::continue_::ContinuePanel>(engine_.root());
+        if (!panel || panel->isClosing()) {
+            offerSeen_ = 0;
+            return false;
+        }
+        if (offerSeen_ == 0) offerSeen_ = frames_;
+        if (frames_ - offerSeen_ > 30) {
+            const auto b = panel->declineButton()->worldBounds();
+            tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+            ++declined_;
+        }
+        step();
+        return true;
+    }
+
+    template <class Panel>
+    static Panel* find(eng::Group& group) {
+        for (const auto& child : group.children()) {
+            if (auto p = dynamic_cast<Panel*>(child.get()); p && !p->isRemoved()) return p;
+            if (auto g = dynamic_cast<eng::Group*>(child.get()))
+                if (auto p = find<Panel>(*g)) return p;
+        }
+        return nullptr;
+    }
+
+    std::string stageMode() {
+        auto* stage = stageScene(engine_);
+        return stage ? stage->play().mode : std::string();
+    }
+
+    // A hero on the stage that the watch still follows, no panel in the way.
+    bool readyToDecide() {
+        auto* stage = stageScene(engine_);
+        return stage && hero() && !manager::state().shownPanel && engine_.native().openAlerts().empty() && !engine_.physics().isPaused();
+    }
+
+    // The tap that looks best a second later, or nothing when waiting looks better.
+    std::optional<Target> decide() {
+        if (const char* dir = std::getenv("MIPOTAFU_AUTOPLAY_SHOTS"))
+            engine_.screenshot(std::filesystem::path(dir) / ("f" + std::to_string(frames_) + ".png"));
+        const auto candidates = targets(engine_);
+        if (candidates.empty()) return std::nullopt;
+        auto* stage = stageScene(engine_);
+        const std::string mode = stage->play().mode;
+        Before before;
+        before.knocked = stage->play().knockedCells;
+        before.reachable = reachableCells(engine_, candidates);
+        before.depth = hero()->depth;
+        before.rescues = ends_.rescues;
+        const int count = static_cast<int>(candidates.size()) + 1;  // the last trial waits
+        const auto values = tryEach(count, options_.jobs, [&](int i) {
+            inCopy_ = true;
+            engine_.trace().closeFile();
+            engine_.input().stopRecording();
+            if (i < static_cast<int>(candidates.size())) tap(candidates[static_cast<size_t>(i)]);
+            double xBefore = 160;
+            for (int f = 0; f < lookAheadFrames && !ends_.landed && !ends_.failed; ++f) {
+                if (f == lookAheadFrames - speedFrames)
+                    if (auto h = hero()) xBefore = h->x;
+                step();
+            }
+            After after = observe(candidates);
+            after.heroVx = (after.heroX - xBefore) * 60.0 / speedFrames;
+            return judge(mode, before, after);
+        });
+        int best = count - 1;
+        for (int i = 0; i < count; ++i)
+            if (values[static_cast<size_t>(i)] > values[static_cast<size_t>(best)]) best = i;
+        if (best == count - 1) return std::nullopt;
+        return candidates[static_cast<size_t>(best)];
+    }
+
+    After observe(const std::vector<Target>& counted) {
+        After a;
+        auto* stage = stageScene(engine_);
+        auto h = hero();
+        a.heroGone = !stage || !h;
+        a.failed = ends_.failed || manager::state().shownPanel;
+        a.landed = ends_.landed;
+        a.rescues = ends_.rescues;
+        if (stage) a.knocked = stage->play().knockedCells;
+        // Once the play is won, what is left on the stack can no longer be knocked away.
+        a.reachable = a.landed ? 0 : reachableCells(engine_, counted);
+        if (h) {
+            a.depth = h->depth;
+            a.heroX = h->x;
+        }
+        return a;
+    }
+
+    // A touch on the block and its end a frame later, through the input the replay path uses.
+    void tap(const Target& t) {
+        engine_.input().injectTouch(eng::TouchPhase::began, touchId, t.x, t.y);
+        step();
+        engine_.input().injectTouch(eng::TouchPhase::ended, touchId, t.x, t.y);
+    }
+
+    void tapAt(double x, double y) {
+        engine_.input().injectTouch(eng::TouchPhase::began, touchId, x, y);
+        step();
+        engine_.input().injectTouch(eng::TouchPhase::ended, touchId, x, y);
+        step();
+    }
+
+    // ---------------------------------------------------------------- after a play
+
+    std::shared_ptr<app::component::panel::success::SuccessPanel> successPanel() {
+        for (const auto& child : engine_.root().children())
+            if (auto p = std::dynamic_pointer_cast<app::component::panel::success::SuccessPanel>(child); p && !p->isRemoved()) return p;
+        return nullptr;
+    }
+
+    // Waits for the end screen and, over the success panel, presses next as a player would.
+    bool leave() {
+        for (int i = 0; i < enterLimit; ++i) {
+            const std::string scene = engine_.scenes().getSceneName("current");
+            if (scene == names::RESULT && !engine_.scenes().isChanging()) return true;
+            if (auto panel = successPanel(); panel && engine_.frame() > panelSeen(panel)) {
+                auto* next = panel->nextButton();
+                const auto b = next->worldBounds();
+                tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+                for (int j = 0; j < enterLimit && (successPanel() || engine_.scenes().isChanging()); ++j) step();
+                if (successPanel() && std::getenv("MIPOTAFU_AUTOPLAY_SHOTS"))
+                    engine_.screenshot(std::filesystem::path(std::getenv("MIPOTAFU_AUTOPLAY_SHOTS")) / "stuck.png");
+                return !successPanel();
+            }
+            if (!ends_.landed && !ends_.failed && scene == names::STAGE) return true;  // given up: restart from here
+            step();
+        }
+        return false;
+    }
+
+    // The panel takes taps once its opening fade is over.
+    long long panelSeen(const std::shared_ptr<app::component::panel::success::SuccessPanel>& panel) {
+        if (panel->id() != seenPanel_) {
+            seenPanel_ = panel->id();
+            seenAt_ = engine_.frame() + static_cast<long long>(app::component::panel::success::OPEN_FADE_MS / eng::Engine::frameMs) + 30;
+        }
+        return seenAt_;
+    }
+
+    void report(const PlaySpec& spec, const PlayResult& r) {
+        auto* stage = stageScene(engine_);
+        if (std::getenv("MIPOTAFU_AUTOPLAY_SHOTS"))
+            eng::logLine("autoplay", "end of " + describe(spec) + " at frame " + std::to_string(engine_.frame()) + ", stage level " +
+                                         std::to_string(stage->play().level.value_or(0)) + " score " + std::to_string(stage->play().score));
+        const auto& play = stage->play();
+        const double wall = std::chrono::duration<double>(Clock::now() - wallStart_).count();
+        nlohmann::json line = {{"mode", spec.mode},
+                               {"level", spec.level ? nlohmann::json(*spec.level) : nlohmann::json(nullptr)},
+                               {"hard", spec.isHard},
+                               {"seed", options_.seed},
+                               {"outcome", r.outcome},
+                               {"stars", play.currentStars},
+                               {"score", play.score},
+                               {"knocked", play.knockedCells},
+                               {"cells", play.data.setCount * 24},
+                               {"taps", r.taps},
+                               {"rescues", ends_.rescues},
+                               {"game_s", std::round(r.frames / 60.0 * 100) / 100},
+                               {"wall_s", std::round(wall * 100) / 100}};
+        std::fprintf(out_, "%s\n", line.dump().c_str());
+        std::fflush(out_);
+        wallStart_ = Clock::now();
+    }
+
+    eng::Engine& engine_;
+    const BotOptions& options_;
+    std::FILE* out_;
+    Meter meter_;
+    Ends ends_;
+    long long frames_ = 0, playStart_ = 0;
+    int plays_ = 0;
+    long long offerSeen_ = 0;
+    int declined_ = 0;
+    bool inCopy_ = false;  ///< in a look-ahead copy: frames only, no stats, no files
+    unsigned long long seenPanel_ = 0;  ///< object id: a new panel may reuse an old one's address
+    long long seenAt_ = 0;
+    Clock::time_point wallStart_ = Clock::now();
+};
+
+}  // namespace
+
+void skipTutorials() { app::model::tutorial::markRead("stage1"); }
+
+int play(eng::Engine& engine, const BotOptions& options, std::FILE* out) { return Bot(engine, options, out).run(); }
+
+}  // namespace autoplay

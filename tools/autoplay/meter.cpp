@@ -1,0 +1,66 @@
+#include "autoplay/meter.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "eng/engine.hpp"
+#include "eng/log.hpp"
+#include "eng/physics.hpp"
+
+namespace autoplay {
+namespace {
+
+constexpr long long framesPerMinute = 3600;
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+Meter::Meter(const std::filesystem::path& file) {
+    if (file.empty()) return;
+    out_ = std::fopen(file.c_str(), "w");
+    if (!out_) eng::logLine("autoplay", "cannot write the stats file " + file.string());
+}
+
+Meter::~Meter() {
+    if (out_) std::fclose(out_);
+}
+
+void Meter::frame(double stepUs, double box2dUs) {
+    ++frames_;
+    step_.push_back(stepUs);
+    box2d_.push_back(box2dUs);
+}
+
+double Meter::residentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void Meter::maybeSample(eng::Engine& engine, int setsBuilt, int plays) {
+    if (frames_ == 0 || frames_ % framesPerMinute != 0) return;
+    const nlohmann::json line = {{"game_min", frames_ / framesPerMinute},
+                                 {"rss_mb", residentMb()},
+                                 {"frame_us", median(step_)},
+                                 {"box2d_us", median(box2d_)},
+                                 {"bodies", engine.physics().bodyCount()},
+                                 {"sets", setsBuilt},
+                                 {"plays", plays}};
+    step_.clear();
+    box2d_.clear();
+    if (!out_) return;
+    std::fprintf(out_, "%s\n", line.dump().c_str());
+    std::fflush(out_);
+}
+
+}  // namespace autoplay

@@ -1,0 +1,36 @@
+#pragma once
+// Frame costs and memory of the bot's own play (never of its look-ahead copies), written as one
+// JSON line a game minute for soaks and performance figures.
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace eng {
+class Engine;
+}
+
+namespace autoplay {
+
+class Meter {
+public:
+    /// Writes to the file when one is named.
+    explicit Meter(const std::filesystem::path& file);
+    ~Meter();
+    Meter(const Meter&) = delete;
+    Meter& operator=(const Meter&) = delete;
+
+    /// One frame of the play: the engine's whole step and Box2D's share of it, microseconds.
+    void frame(double stepUs, double box2dUs);
+    /// At each full game minute: a line with the medians since the last one, resident memory,
+    /// bodies in the world and the sets built in the current play.
+    void maybeSample(eng::Engine& engine, int setsBuilt, int plays);
+    /// Resident memory of this process in MB (from /proc), 0 when unknown.
+    static double residentMb();
+
+private:
+    std::FILE* out_ = nullptr;
+    long long frames_ = 0;
+    std::vector<double> step_, box2d_;
+};
+
+}  // namespace autoplay
