@@ -41,12 +41,14 @@ constexpr int gapAfterTap = 14;      // frames before the next decision: the kno
 constexpr int waitFrames = 10;       // what "wait" costs when every tap looks worse
 constexpr int enterLimit = 900;      // frames for a play to start, or for its end screen to come
 constexpr int touchId = 0;
-constexpr int stuckFrames = 600;   // ten seconds without a tap worth making and without an end
+constexpr double nudgeGap = 200;  // the ground this close below the hero: nudging it is worth a try
+constexpr int stuckFrames = 1200;  // twenty seconds without a cell knocked or the hero any deeper
 
 // What the bus tells everyone about the play; the copies inherit it with the rest.
 struct Ends {
     bool landed = false, failed = false;
     int rescues = 0;
+    double scrolled = 0;
 };
 
 struct PlayResult {
@@ -63,6 +65,10 @@ public:
         bus.observe("success", [this](const eng::Bus::Args&) { ends_.landed = true; });
         bus.observe("failure", [this](const eng::Bus::Args&) { ends_.failed = true; });
         bus.observe("rescue", [this](const eng::Bus::Args&) { ++ends_.rescues; });
+        // What the stage really scrolled (the manager's tally goes on falling once scrolling stops).
+        bus.observe("up", [this](const eng::Bus::Args& args) {
+            if (args.is_array() && !args.empty() && args[0].is_number()) ends_.scrolled += args[0].get<double>();
+        });
     }
 
     int run() {
@@ -148,13 +154,24 @@ private:
     PlayResult playOne() {
         PlayResult r;
         const long long limit = static_cast<long long>(options_.playLimitSeconds * 60);
-        long long nextDecision = 0, lastTap = 0;
+        long long nextDecision = 0, lastProgress = 0;
+        int bestKnocked = 0;
+        double bestDepth = 0;
         bool stuck = false;
         while (!ends_.landed && !ends_.failed && frames_ - playStart_ < limit && !outOfTime()) {
             const long long now = frames_ - playStart_;
             if (declineContinue()) continue;
-            // Nothing left to tap and no end: a hero lying beyond the edge of the ground stays so.
-            if (now - lastTap > stuckFrames) {
+            // No cell and no depth for long: a hero lying beyond the edge of the ground, or standing on a
+            // stone that rests on it, stays so; a player would give up and retry.
+            if (auto* stage = stageScene(engine_); stage && stage->play().knockedCells > bestKnocked) {
+                bestKnocked = stage->play().knockedCells;
+                lastProgress = now;
+            }
+            if (auto h = hero(); h && depth(*h) > bestDepth + 4) {
+                bestDepth = depth(*h);
+                lastProgress = now;
+            }
+            if (now - lastProgress > stuckFrames) {
                 if (std::getenv("MIPOTAFU_AUTOPLAY_SHOTS"))
                     eng::logLine("autoplay", "stuck: ready " + std::to_string(readyToDecide()) + " targets " + std::to_string(targets(engine_).size()) +
                                                  " scene " + engine_.scenes().getSceneName("current") + " paused " + std::to_string(engine_.physics().isPaused()) +
@@ -170,7 +187,6 @@ private:
             if (choice) {
                 tap(*choice);
                 ++r.taps;
-                lastTap = now;
                 nextDecision = now + gapAfterTap;
             } else {
                 nextDecision = now + waitFrames;
@@ -216,6 +232,8 @@ private:
         return nullptr;
     }
 
+    double depth(const HeroSight& h) const { return h.y + ends_.scrolled; }
+
     std::string stageMode() {
         auto* stage = stageScene(engine_);
         return stage ? stage->play().mode : std::string();
@@ -231,14 +249,18 @@ private:
     std::optional<Target> decide() {
         if (const char* dir = std::getenv("MIPOTAFU_AUTOPLAY_SHOTS"))
             engine_.screenshot(std::filesystem::path(dir) / ("f" + std::to_string(frames_) + ".png"));
-        const auto candidates = targets(engine_);
+        auto candidates = targets(engine_);
+        // Near the ground, or with nothing left to knock, a nudge may be the way down.
+        const auto ground = groundY();
+        if (candidates.empty() || (ground && *ground - hero()->y < nudgeGap))
+            for (const Target& t : nudges(engine_)) candidates.push_back(t);
         if (candidates.empty()) return std::nullopt;
         auto* stage = stageScene(engine_);
         const std::string mode = stage->play().mode;
         Before before;
         before.knocked = stage->play().knockedCells;
         before.reachable = reachableCells(engine_, candidates);
-        before.depth = hero()->depth;
+        before.depth = depth(*hero());
         before.rescues = ends_.rescues;
         const int count = static_cast<int>(candidates.size()) + 1;  // the last trial waits
         const auto values = tryEach(count, options_.jobs, [&](int i) {
@@ -275,8 +297,9 @@ private:
         // Once the play is won, what is left on the stack can no longer be knocked away.
         a.reachable = a.landed ? 0 : reachableCells(engine_, counted);
         if (h) {
-            a.depth = h->depth;
+            a.depth = depth(*h);
             a.heroX = h->x;
+            if (auto ground = groundY()) a.groundGap = *ground - h->y;
         }
         return a;
     }

@@ -19,7 +19,7 @@ struct BotOptions {
     std::uint64_t seed = 1;         ///< reported in each line
     int jobs = 1;                   ///< look-ahead copies at once
     double minutes = 0;             ///< > 0: play the list again and again for this much game time
-    std::filesystem::path stats;    ///< empty: none; else one JSON line a game minute
+    std::filesystem::path stats;    ///< empty: none; else a JSON line every ten game seconds
     double playLimitSeconds = 900;  ///< a play that runs this long is given up ("timeout")
 };
 

@@ -12,12 +12,16 @@ constexpr double rescueCost = -250;  // ten seconds of the clock: many rows of d
 // Beyond these the hero hangs over the edge; outside 28..292 the stage no longer scrolls for it
 // and it is falling.
 constexpr double safeLeft = 84, safeRight = 236, edgeLeft = 30, edgeRight = 290;
+constexpr double landingGap = 200, landingLeft = 110, landingRight = 210;
 
-// Where the hero is heading: half a second on at its present speed.
-double edgeDanger(double x, double vx) {
+// Where the hero is heading: half a second on at its present speed. Close to the ground the safe
+// band narrows to the flat top of the hill: a hero that lands on its slope rolls off.
+double edgeDanger(double x, double vx, double groundGap) {
     if (x < edgeLeft || x > edgeRight) return -400;
     const double ahead = x + vx * 0.5;
-    const double over = std::max(safeLeft - ahead, ahead - safeRight);
+    const bool landing = groundGap < landingGap;
+    const double left = landing ? landingLeft : safeLeft, right = landing ? landingRight : safeRight;
+    const double over = std::max(left - ahead, ahead - right);
     const double leaning = -std::abs(ahead - 160) / 40;  // the middle of the stack is the safe way down
     return leaning + (over > 0 ? -over * over / 20 : 0);
 }
@@ -29,7 +33,7 @@ double judge(const std::string& mode, const Before& before, const After& after) 
     const int gained = after.knocked - before.knocked;
     const int lost = std::max(0, before.reachable - gained - after.reachable);
     const double rows = (after.depth - before.depth) / rowHeight;
-    const double danger = edgeDanger(after.heroX, after.heroVx);
+    const double danger = edgeDanger(after.heroX, after.heroVx, after.groundGap);
     if (mode == "timeattack")
         return rows * 10 + gained * 0.1 + (after.rescues - before.rescues) * rescueCost + danger + (after.landed ? 100 : 0);
     // Knocking cells is what stars and score are made of; a cell that scrolls away or falls off

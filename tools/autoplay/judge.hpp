@@ -24,6 +24,7 @@ struct After {
     double depth = 0;
     double heroX = 160;
     double heroVx = 0;          ///< units a second, from the last frames
+    double groundGap = 1e9;     ///< how far below the torso the ground's centre lies
     int rescues = 0;
 };
 

@@ -14,7 +14,7 @@
 namespace autoplay {
 namespace {
 
-constexpr long long framesPerMinute = 3600;
+constexpr long long framesPerSample = 600;  // ten seconds of game time
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -48,8 +48,8 @@ double Meter::residentMb() {
 }
 
 void Meter::maybeSample(eng::Engine& engine, int setsBuilt, int plays) {
-    if (frames_ == 0 || frames_ % framesPerMinute != 0) return;
-    const nlohmann::json line = {{"game_min", frames_ / framesPerMinute},
+    if (frames_ == 0 || frames_ % framesPerSample != 0) return;
+    const nlohmann::json line = {{"game_s", frames_ / 60},
                                  {"rss_mb", residentMb()},
                                  {"frame_us", median(step_)},
                                  {"box2d_us", median(box2d_)},

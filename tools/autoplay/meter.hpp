@@ -1,6 +1,6 @@
 #pragma once
 // Frame costs and memory of the bot's own play (never of its look-ahead copies), written as one
-// JSON line a game minute for soaks and performance figures.
+// JSON line every ten seconds of game time, for soaks and performance figures.
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -21,7 +21,7 @@ public:
 
     /// One frame of the play: the engine's whole step and Box2D's share of it, microseconds.
     void frame(double stepUs, double box2dUs);
-    /// At each full game minute: a line with the medians since the last one, resident memory,
+    /// Every ten seconds of game time: a line with the medians since the last one, resident memory,
     /// bodies in the world and the sets built in the current play.
     void maybeSample(eng::Engine& engine, int setsBuilt, int plays);
     /// Resident memory of this process in MB (from /proc), 0 when unknown.

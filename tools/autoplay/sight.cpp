@@ -65,8 +65,13 @@ std::optional<HeroSight> hero() {
     HeroSight out;
     out.x = h->getBodyX();
     out.y = h->getBodyPos();
-    out.depth = out.y - manager::state().movedY;
     return out;
+}
+
+std::optional<double> groundY() {
+    auto ground = block::alive(manager::state().bottom);
+    if (!ground) return std::nullopt;
+    return ground->y;
 }
 
 std::vector<Target> targets(eng::Engine& engine) {
@@ -75,6 +80,24 @@ std::vector<Target> targets(eng::Engine& engine) {
         auto b = block::alive(weak);
         if (!b || b->isStone || b->touchListener == 0 || b->alpha < 0.5) continue;
         if (auto t = touchPoint(engine, b)) out.push_back(*t);
+    }
+    return out;
+}
+
+std::vector<Target> nudges(eng::Engine& engine) {
+    std::vector<Target> out;
+    auto h = block::alive(manager::state().grumbo);
+    if (!h) return out;
+    for (const auto& part : h->children()) {
+        if (!part->body()) continue;
+        const auto b = part->worldBounds();
+        const double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+        if (!onScreen(engine.screen(), x, y)) continue;
+        auto taps = engine.input().hitList(x, y, true);
+        if (taps.empty() || taps.front().get() != part.get()) continue;
+        auto touches = engine.input().hitList(x, y, false);
+        if (!touches.empty() && std::dynamic_pointer_cast<block::Block>(touches.front())) continue;
+        out.push_back(Target{part->id(), x, y, 0, false});
     }
     return out;
 }

@@ -27,16 +27,21 @@ struct Target {
 
 struct HeroSight {
     double x = 0, y = 0;  ///< the torso
-    double depth = 0;     ///< torso y plus everything scrolled so far: how far down the hero has come
 };
 
 /// The stage scene while it is the current scene, else nullptr.
 app::view::stage::StageScene* stageScene(eng::Engine& engine);
-/// The hero of the running play, if there is one on the stage.
+/// The hero of the running play, if there is one on the stage. How deep it has come is its y plus
+/// what the stage has scrolled, which the bot counts from the "up" events it sees.
 std::optional<HeroSight> hero();
+/// The y of the ground's centre, once the ground has been built.
+std::optional<double> groundY();
 /// Every block on screen that answers a touch, in the order the stack was built, each with the
 /// first of its cells that a touch reaches (a block hidden under another is left out).
 std::vector<Target> targets(eng::Engine& engine);
+/// Points on the hero's parts where a tap gives it a little push (and touches no block behind it):
+/// how a player nudges a hero that has come to rest on something it cannot knock away.
+std::vector<Target> nudges(eng::Engine& engine);
 /// Cells of the blocks among `ids` that are still on screen (or below it, to come up with the
 /// scrolling) and can still be knocked away.
 int reachableCells(eng::Engine& engine, const std::vector<Target>& among);
