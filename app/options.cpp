@@ -127,7 +127,7 @@ std::string usage() {
            "                      level-hard:5, level:1-3,7, timeattack[:N], challenge[:N]\n"
            "  --jobs N            the bot's look-ahead copies at once (default: the cores, at most 8)\n"
            "  --minutes M         the bot plays its list again and again for M minutes of game time\n"
-           "  --stats FILE        the bot writes frame cost and memory as a JSON line a game minute\n";
+           "  --stats FILE        the bot writes frame cost and memory as a JSON line every 10 game seconds\n";
 }
 
 }  // namespace app
