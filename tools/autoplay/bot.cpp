@@ -41,7 +41,7 @@ constexpr int gapAfterTap = 14;      // frames before the next decision: the kno
 constexpr int waitFrames = 10;       // what "wait" costs when every tap looks worse
 constexpr int enterLimit = 900;      // frames for a play to start, or for its end screen to come
 constexpr int touchId = 0;
-constexpr double nudgeGap = 200;  // the ground this close below the hero: nudging it is worth a try
+constexpr int stallFrames = 240;   // four seconds without progress: time to try nudging the hero
 constexpr int stuckFrames = 1200;  // twenty seconds without a cell knocked or the hero any deeper
 
 // What the bus tells everyone about the play; the copies inherit it with the rest.
@@ -175,7 +175,8 @@ private:
                 if (std::getenv("MIPOTAFU_AUTOPLAY_SHOTS"))
                     eng::logLine("autoplay", "stuck: ready " + std::to_string(readyToDecide()) + " targets " + std::to_string(targets(engine_).size()) +
                                                  " scene " + engine_.scenes().getSceneName("current") + " paused " + std::to_string(engine_.physics().isPaused()) +
-                                                 " alerts " + std::to_string(engine_.native().openAlerts().size()));
+                                                 " alerts " + std::to_string(engine_.native().openAlerts().size()) + " canSuccess " +
+                                                 std::to_string(manager::state().canSuccess) + " hero " + (hero() ? std::to_string(hero()->x) + "," + std::to_string(hero()->y) : "none"));
                 stuck = true;
                 break;
             }
@@ -183,7 +184,7 @@ private:
                 step();
                 continue;
             }
-            auto choice = decide();
+            auto choice = decide(now - lastProgress > stallFrames);
             if (choice) {
                 tap(*choice);
                 ++r.taps;
@@ -246,13 +247,13 @@ private:
     }
 
     // The tap that looks best a second later, or nothing when waiting looks better.
-    std::optional<Target> decide() {
+    std::optional<Target> decide(bool stalled) {
         if (const char* dir = std::getenv("MIPOTAFU_AUTOPLAY_SHOTS"))
             engine_.screenshot(std::filesystem::path(dir) / ("f" + std::to_string(frames_) + ".png"));
         auto candidates = targets(engine_);
-        // Near the ground, or with nothing left to knock, a nudge may be the way down.
-        const auto ground = groundY();
-        if (candidates.empty() || (ground && *ground - hero()->y < nudgeGap))
+        // After a while without progress a nudge may be the way on (a hero standing on a stone);
+        // not sooner: a nudged hero never lies still long enough to land.
+        if (stalled)
             for (const Target& t : nudges(engine_)) candidates.push_back(t);
         if (candidates.empty()) return std::nullopt;
         auto* stage = stageScene(engine_);

@@ -7,7 +7,8 @@ namespace autoplay {
 namespace {
 
 constexpr double lostPlay = -1000;
-constexpr double rescueCost = -250;  // ten seconds of the clock: many rows of digging
+constexpr double rescueCost = -250;
+constexpr double landingWorth = 5;  // ten seconds of the clock: many rows of digging
 
 // Beyond these the hero hangs over the edge; outside 28..292 the stage no longer scrolls for it
 // and it is falling.
@@ -38,7 +39,9 @@ double judge(const std::string& mode, const Before& before, const After& after) 
         return rows * 10 + gained * 0.1 + (after.rescues - before.rescues) * rescueCost + danger + (after.landed ? 100 : 0);
     // Knocking cells is what stars and score are made of; a cell that scrolls away or falls off
     // unknocked is lost for good. Depth only breaks ties: the hero goes down once the cells are in.
-    return gained - lost + rows * 0.25 + danger + (after.landed ? 1 : 0);
+    // The landing is worth a few cells: with little left to knock the bot lets the hero rest
+    // rather than nudge it on (a nudged hero never lies still long enough to land).
+    return gained - lost + rows * 0.25 + danger + (after.landed ? landingWorth : 0);
 }
 
 }  // namespace autoplay

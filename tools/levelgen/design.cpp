@@ -137,6 +137,12 @@ std::string validate(const Layout& layout) {
     return tpl::check(t);
 }
 
+bool holdsStone(const Layout& layout) {
+    for (const Anchor& a : layout)
+        if (info::kind(a.kind).isStone) return true;
+    return false;
+}
+
 double difficulty(const Layout& layout) {
     double score = 0;
     int covered = 0;
@@ -152,7 +158,7 @@ double difficulty(const Layout& layout) {
     return score;
 }
 
-Level designLevel(int n, const std::vector<int>& byDifficulty, std::mt19937& rng) {
+Level designLevel(int n, const std::vector<int>& byDifficulty, const std::function<bool(int)>& holdsStone, std::mt19937& rng) {
     const double t = (n - 19) / 181.0;  // 0 at level 19, 1 at level 200
     const bool breather = n % 10 == 0;
     const bool summit = n % 25 == 0;
@@ -174,6 +180,9 @@ Level designLevel(int n, const std::vector<int>& byDifficulty, std::mt19937& rng
     const double templateShare = breather ? 0.7 : 0.45;
     for (int s = 0; s < lv.setCount; ++s)
         lv.templateList.push_back(coin(rng) < templateShare ? byDifficulty[static_cast<size_t>(window(rng))] : 0);
+    // Measured by the autoplay bot: a stone in the last set lands on the ground under the hero
+    // and most such plays never end. A random set there instead; the draws above stay as they were.
+    if (holdsStone(lv.templateList.back())) lv.templateList.back() = 0;
     const int first = lv.setCount >= 8 ? 3 : 2;
     lv.starList = {first, std::min(lv.setCount, first + 2 + lv.setCount / 5)};
     return lv;

@@ -1,5 +1,6 @@
 #pragma once
 // The rules by which our levels and block templates are designed.
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,8 +24,12 @@ std::vector<Level> handLevels();
 
 /// Designs template number n (15 and up) with the given source of randomness.
 Layout designTemplate(int n, std::mt19937& rng);
-/// Designs level n (19 and up); `difficulty` ranks templates 1..count from easiest.
-Level designLevel(int n, const std::vector<int>& templatesByDifficulty, std::mt19937& rng);
+/// Designs level n (19 and up); `difficulty` ranks templates 1..count from easiest. The last set
+/// is never a template for which `holdsStone` is true: a stone resting on the ground can keep the
+/// hero off it for good (the play then neither ends nor goes on).
+Level designLevel(int n, const std::vector<int>& templatesByDifficulty, const std::function<bool(int)>& holdsStone, std::mt19937& rng);
+/// Whether a layout holds a stone that cannot be knocked away.
+bool holdsStone(const Layout& layout);
 
 /// Validates a layout against the grid rules; an empty text means valid.
 std::string validate(const Layout& layout);

@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     });
 
     std::vector<Level> levels = handLevels();
-    for (int n = static_cast<int>(levels.size()) + 1; n <= kLevelCount; ++n) levels.push_back(designLevel(n, ranked, rng));
+    for (int n = static_cast<int>(levels.size()) + 1; n <= kLevelCount; ++n) levels.push_back(designLevel(
+            n, ranked, [&](int t) { return t > 0 && holdsStone(templates[static_cast<size_t>(t - 1)]); }, rng));
 
     writeTemplates(templates, dir + "/templates.inc");
     writeLevels(levels, dir + "/levels.inc");
