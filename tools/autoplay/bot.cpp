@@ -84,6 +84,7 @@ public:
                 if (outOfTime()) break;
             }
         } while (options_.minutes > 0 && !outOfTime());
+        meter_.summarise();
         return 0;
     }
 

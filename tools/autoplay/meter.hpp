@@ -24,6 +24,9 @@ public:
     /// Every ten seconds of game time: a line with the medians since the last one, resident memory,
     /// bodies in the world and the sets built in the current play.
     void maybeSample(eng::Engine& engine, int setsBuilt, int plays);
+    /// One line on stderr over the whole run: frames, median frame cost and Box2D's share, and how
+    /// many times faster than real time the play ran (search not counted).
+    void summarise() const;
     /// Resident memory of this process in MB (from /proc), 0 when unknown.
     static double residentMb();
 
@@ -31,6 +34,7 @@ private:
     std::FILE* out_ = nullptr;
     long long frames_ = 0;
     std::vector<double> step_, box2d_;
+    std::vector<double> allSteps_, allBox2d_;  ///< the whole run, for the summary
 };
 
 }  // namespace autoplay
