@@ -277,6 +277,7 @@ private:
                 step();
             }
             After after = observe(candidates);
+            after.switched = i < static_cast<int>(candidates.size()) && candidates[static_cast<size_t>(i)].isSwitch;
             after.heroVx = (after.heroX - xBefore) * 60.0 / speedFrames;
             return judge(mode, before, after);
         });

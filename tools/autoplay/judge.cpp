@@ -8,7 +8,8 @@ namespace {
 
 constexpr double lostPlay = -1000;
 constexpr double rescueCost = -250;
-constexpr double landingWorth = 5;  // ten seconds of the clock: many rows of digging
+constexpr double landingWorth = 5;
+constexpr double switchNearGround = 6, switchAnywhere = 0.5;  // ten seconds of the clock: many rows of digging
 
 // Beyond these the hero hangs over the edge; outside 28..292 the stage no longer scrolls for it
 // and it is falling.
@@ -34,7 +35,10 @@ double judge(const std::string& mode, const Before& before, const After& after) 
     const int gained = after.knocked - before.knocked;
     const int lost = std::max(0, before.reachable - gained - after.reachable);
     const double rows = (after.depth - before.depth) / rowHeight;
-    const double danger = edgeDanger(after.heroX, after.heroVx, after.groundGap);
+    double danger = edgeDanger(after.heroX, after.heroVx, after.groundGap);
+    // The stone falls a second or two later, after the look-ahead: over a hero near the ground it
+    // may knock it off the hill, so a switch is the last resort there.
+    if (after.switched) danger -= after.groundGap < landingGap ? switchNearGround : switchAnywhere;
     if (mode == "timeattack")
         return rows * 10 + gained * 0.1 + (after.rescues - before.rescues) * rescueCost + danger + (after.landed ? 100 : 0);
     // Knocking cells is what stars and score are made of; a cell that scrolls away or falls off

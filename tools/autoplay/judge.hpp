@@ -26,6 +26,7 @@ struct After {
     double heroVx = 0;          ///< units a second, from the last frames
     double groundGap = 1e9;     ///< how far below the torso the ground's centre lies
     int rescues = 0;
+    bool switched = false;      ///< the move knocked a switch: a stone is on its way down
 };
 
 /// Larger is better; only differences between moves from the same moment matter.

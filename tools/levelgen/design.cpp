@@ -180,9 +180,11 @@ Level designLevel(int n, const std::vector<int>& byDifficulty, const std::functi
     const double templateShare = breather ? 0.7 : 0.45;
     for (int s = 0; s < lv.setCount; ++s)
         lv.templateList.push_back(coin(rng) < templateShare ? byDifficulty[static_cast<size_t>(window(rng))] : 0);
-    // Measured by the autoplay bot: a stone in the last set lands on the ground under the hero
-    // and most such plays never end. A random set there instead; the draws above stay as they were.
-    if (holdsStone(lv.templateList.back())) lv.templateList.back() = 0;
+    // Measured by the autoplay bot: a stone in the last two sets tends to come to rest on the
+    // ground, the hero lands on it instead and the play never ends. Random sets there instead; the
+    // draws above stay as they were.
+    for (size_t s = lv.templateList.size() >= 2 ? lv.templateList.size() - 2 : 0; s < lv.templateList.size(); ++s)
+        if (holdsStone(lv.templateList[s])) lv.templateList[s] = 0;
     const int first = lv.setCount >= 8 ? 3 : 2;
     lv.starList = {first, std::min(lv.setCount, first + 2 + lv.setCount / 5)};
     return lv;

@@ -24,9 +24,9 @@ std::vector<Level> handLevels();
 
 /// Designs template number n (15 and up) with the given source of randomness.
 Layout designTemplate(int n, std::mt19937& rng);
-/// Designs level n (19 and up); `difficulty` ranks templates 1..count from easiest. The last set
-/// is never a template for which `holdsStone` is true: a stone resting on the ground can keep the
-/// hero off it for good (the play then neither ends nor goes on).
+/// Designs level n (19 and up); `difficulty` ranks templates 1..count from easiest. The last two
+/// sets are never templates for which `holdsStone` is true: a stone resting on the ground can keep
+/// the hero off it for good (the play then neither ends nor goes on).
 Level designLevel(int n, const std::vector<int>& templatesByDifficulty, const std::function<bool(int)>& holdsStone, std::mt19937& rng);
 /// Whether a layout holds a stone that cannot be knocked away.
 bool holdsStone(const Layout& layout);
