@@ -358,6 +358,12 @@ private:
         return seenAt_;
     }
 
+    // The whole stack's cells; in the endless challenge those of the sets built so far.
+    static int stackCells(const app::view::stage::Play& play) {
+        const int sets = play.mode == "challenge" ? play.currentSet - 1 : play.data.setCount;
+        return sets * 24;
+    }
+
     void report(const PlaySpec& spec, const PlayResult& r) {
         auto* stage = stageScene(engine_);
         if (std::getenv("MIPOTAFU_AUTOPLAY_SHOTS"))
@@ -373,7 +379,7 @@ private:
                                {"stars", play.currentStars},
                                {"score", play.score},
                                {"knocked", play.knockedCells},
-                               {"cells", play.data.setCount * 24},
+                               {"cells", stackCells(play)},
                                {"taps", r.taps},
                                {"rescues", ends_.rescues},
                                {"game_s", std::round(r.frames / 60.0 * 100) / 100},

@@ -32,8 +32,9 @@ bool readAll(int fd, void* into, size_t size) {
 }
 
 // In the copy: run the trial, hand back its value, and leave without running any destructor or
-// exit handler of the parent's objects (they are the parent's to close).
-[[noreturn]] void runCopy(int fd, int index, const std::function<double(int)>& trial) {
+// exit handler of the parent's objects (they are the parent's to close). noexcept: an exception
+// must end the copy, never unwind it back into the parent's code as a second player.
+[[noreturn]] void runCopy(int fd, int index, const std::function<double(int)>& trial) noexcept {
     const double value = trial(index);
     const ssize_t wrote = write(fd, &value, sizeof value);
     _exit(wrote == sizeof value ? 0 : 1);
