@@ -75,9 +75,9 @@ public:
         if (!settle()) return fail("the game did not reach a screen to start from");
         int plays = 0;
         do {
-            for (const PlaySpec& spec : options_.plays) {
-                if (!enter(spec)) return fail("the stage did not start for " + describe(spec));
-                report(spec, playOne());
+            for (const PlaySpec& wanted : options_.plays) {
+                if (!enter(wanted)) return fail("the stage did not start for " + describe(wanted));
+                report(wanted, playOne());
                 ++plays_;
                 ++plays;
                 if (!leave()) return fail("the end of a play did not lead anywhere");
@@ -134,9 +134,9 @@ private:
 
     // ---------------------------------------------------------------- one play
 
-    bool enter(const PlaySpec& spec) {
-        nlohmann::json params = {{"mode", spec.mode}, {"isHard", spec.isHard}};
-        if (spec.level) params["level"] = *spec.level;
+    bool enter(const PlaySpec& wanted) {
+        nlohmann::json params = {{"mode", wanted.mode}, {"isHard", wanted.isHard}};
+        if (wanted.level) params["level"] = *wanted.level;
         // The screens enter the stage with a fade; from the stage itself the way back in is the
         // restart scene, as the pause panel's retry goes.
         const bool onStage = engine_.scenes().getSceneName("current") == names::STAGE;
@@ -173,11 +173,7 @@ private:
                 lastProgress = now;
             }
             if (now - lastProgress > stuckFrames) {
-                if (std::getenv("MIPOTAFU_AUTOPLAY_SHOTS"))
-                    eng::logLine("autoplay", "stuck: ready " + std::to_string(readyToDecide()) + " targets " + std::to_string(targets(engine_).size()) +
-                                                 " scene " + engine_.scenes().getSceneName("current") + " paused " + std::to_string(engine_.physics().isPaused()) +
-                                                 " alerts " + std::to_string(engine_.native().openAlerts().size()) + " canSuccess " +
-                                                 std::to_string(manager::state().canSuccess) + " hero " + (hero() ? std::to_string(hero()->x) + "," + std::to_string(hero()->y) : "none"));
+                if (std::getenv("MIPOTAFU_AUTOPLAY_SHOTS")) logStuck();
                 stuck = true;
                 break;
             }
@@ -232,6 +228,15 @@ private:
                 if (auto p = find<Panel>(*g)) return p;
         }
         return nullptr;
+    }
+
+    // For whoever watches the bot (MIPOTAFU_AUTOPLAY_SHOTS): what the stage looked like when it gave up.
+    void logStuck() {
+        auto h = hero();
+        eng::logLine("autoplay", "stuck: ready " + std::to_string(readyToDecide()) + ", targets " + std::to_string(targets(engine_).size()) +
+                                     ", world paused " + std::to_string(engine_.physics().isPaused()) + ", hill touched " +
+                                     std::to_string(manager::state().canSuccess) + ", hero " +
+                                     (h ? std::to_string(h->x) + "," + std::to_string(h->y) : std::string("none")));
     }
 
     double depth(const HeroSight& h) const { return h.y + ends_.scrolled; }
@@ -364,16 +369,16 @@ private:
         return sets * 24;
     }
 
-    void report(const PlaySpec& spec, const PlayResult& r) {
+    void report(const PlaySpec& wanted, const PlayResult& r) {
         auto* stage = stageScene(engine_);
         if (std::getenv("MIPOTAFU_AUTOPLAY_SHOTS"))
-            eng::logLine("autoplay", "end of " + describe(spec) + " at frame " + std::to_string(engine_.frame()) + ", stage level " +
+            eng::logLine("autoplay", "end of " + describe(wanted) + " at frame " + std::to_string(engine_.frame()) + ", stage level " +
                                          std::to_string(stage->play().level.value_or(0)) + " score " + std::to_string(stage->play().score));
         const auto& play = stage->play();
         const double wall = std::chrono::duration<double>(Clock::now() - wallStart_).count();
-        nlohmann::json line = {{"mode", spec.mode},
-                               {"level", spec.level ? nlohmann::json(*spec.level) : nlohmann::json(nullptr)},
-                               {"hard", spec.isHard},
+        nlohmann::json line = {{"mode", wanted.mode},
+                               {"level", wanted.level ? nlohmann::json(*wanted.level) : nlohmann::json(nullptr)},
+                               {"hard", wanted.isHard},
                                {"seed", options_.seed},
                                {"outcome", r.outcome},
                                {"stars", play.currentStars},
