@@ -8,32 +8,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/common/globals.hpp"
-#include "app/common/screen.hpp"
-#include "app/common/settings.hpp"
-#include "app/component/capture.hpp"
-#include "app/component/ui/rotationbtn.hpp"
-#include "app/datasource/local.hpp"
-#include "app/model/bgm.hpp"
-#include "app/model/se.hpp"
-#include "app/model/session.hpp"
 #include "eng/engine.hpp"
 #include "eng/scene.hpp"
 #include "main.hpp"
 
 namespace {
-
-void resetModules() {
-    app::component::capture::reset();
-    app::component::ui::rotationbtn::reset();
-    app::model::bgm::reset();
-    app::model::se::reset();
-    app::datasource::local::reset();
-    app::model::session::reset();
-    app::common::resetGlobals();
-    app::common::screen::reset();
-    app::common::settings::reset();
-}
 
 void BM_StartToFirstFrame(benchmark::State& state) {
     const bool window = state.range(0) == 1;
@@ -46,7 +25,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(dataDir);
-        resetModules();
+        game::resetModules();
         eng::EngineConfig cfg;
         cfg.headless = !window;
         cfg.pixelWidth = window ? 480 : 320;
@@ -63,7 +42,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         state.PauseTiming();
         benchmark::DoNotOptimize(engine->frame());
         engine.reset();
-        resetModules();
+        game::resetModules();
         state.ResumeTiming();
     }
     std::filesystem::remove_all(dataDir);

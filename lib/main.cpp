@@ -7,11 +7,13 @@
 #include "app/common/screen.hpp"
 #include "app/common/settings.hpp"
 #include "app/component/ad.hpp"
+#include "app/component/capture.hpp"
 #include "app/component/panel/continue.hpp"
 #include "app/component/panel/loading.hpp"
 #include "app/component/panel/tutorial.hpp"
 #include "app/component/panel/pause.hpp"
 #include "app/component/panel/success.hpp"
+#include "app/component/ui/rotationbtn.hpp"
 #include "app/datasource/local.hpp"
 #include "app/model/bgm.hpp"
 #include "app/model/notify.hpp"
@@ -146,6 +148,18 @@ void start(eng::Engine& engine, const LaunchOptions& options) {
     app::common::backkey::listen();
     runStartupChain();
     app::model::bgm::play("main", 0.3);
+}
+
+void resetModules() {
+    app::component::capture::reset();
+    app::component::ui::rotationbtn::reset();
+    app::model::bgm::reset();
+    app::model::se::reset();
+    app::datasource::local::reset();
+    app::model::session::reset();
+    app::common::resetGlobals();
+    app::common::screen::reset();
+    app::common::settings::reset();
 }
 
 }  // namespace game

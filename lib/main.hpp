@@ -17,4 +17,9 @@ struct LaunchOptions {
 /// Runs the start-up sequence; the first scene is entered within the first frames.
 void start(eng::Engine& engine, const LaunchOptions& options);
 
+/// Back to a fresh program: every module that keeps state from one engine to the next (the
+/// database, the sound models, the session, the globals, the settings, capture and the dial), so
+/// that tests and benchmarks can start the game again and again in one process.
+void resetModules();
+
 }  // namespace game

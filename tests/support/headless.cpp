@@ -6,16 +6,8 @@
 #include <atomic>
 #include <string>
 
-#include "app/common/globals.hpp"
-#include "app/common/screen.hpp"
-#include "app/common/settings.hpp"
-#include "app/component/capture.hpp"
-#include "app/component/ui/rotationbtn.hpp"
-#include "app/datasource/local.hpp"
-#include "app/model/bgm.hpp"
-#include "app/model/se.hpp"
-#include "app/model/session.hpp"
 #include "eng/backend.hpp"
+#include "main.hpp"
 
 namespace testsupport {
 namespace {
@@ -33,17 +25,7 @@ std::filesystem::path freshDir() {
 }
 }  // namespace
 
-void resetGameModules() {
-    app::component::capture::reset();
-    app::component::ui::rotationbtn::reset();
-    app::model::bgm::reset();
-    app::model::se::reset();
-    app::datasource::local::reset();
-    app::model::session::reset();
-    app::common::resetGlobals();
-    app::common::screen::reset();
-    app::common::settings::reset();
-}
+void resetGameModules() { game::resetModules(); }
 
 Headless::Headless(const std::function<void(eng::EngineConfig&)>& configure)
     : configure_(configure), dataDir_(freshDir()) {
