@@ -176,3 +176,28 @@ TEST_F(Play, BelowLevelTenEveryFallFails) {
 }
 
 }  // namespace
+
+// The first pinch's picture is for a challenge's success panel only: a level play that falls after
+// a pinch, and a play left for another, leave no picture behind in the temporary directory.
+TEST_F(Play, APinchPictureThatIsNotHandedOnIsGivenUp) {
+    enter({{"mode", "level"}, {"level", 1}});
+    ASSERT_TRUE(digUntil([&] { return scene().play().score > 0; }, 5000));
+    pushOffTheSide(27);
+    engine().runFor(3000);  // the fall, the white fade and the result scene
+    ASSERT_EQ(events("failure").size(), 1u);
+    ASSERT_FALSE(entries(names::RESULT).empty());
+    const auto captures = panels("capture");
+    ASSERT_FALSE(captures.empty());
+    for (const auto& c : captures)
+        EXPECT_FALSE(std::filesystem::exists(c["capture"].get<std::string>())) << "a failed level play keeps its pinch picture";
+
+    engine().trace().clear();
+    enter({{"mode", "challenge"}});
+    ASSERT_TRUE(digUntil([&] { return scene().play().score > 0; }, 5000));
+    engine().bus().trigger("pinch");  // the challenge's picture; entering the next play gives it up
+    const auto second = panels("capture");
+    ASSERT_EQ(second.size(), 1u);
+    ASSERT_TRUE(std::filesystem::exists(second[0]["capture"].get<std::string>()));
+    enter({{"mode", "challenge"}});
+    EXPECT_FALSE(std::filesystem::exists(second[0]["capture"].get<std::string>())) << "a play left early keeps its pinch picture";
+}

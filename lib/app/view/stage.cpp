@@ -105,7 +105,7 @@ void StageScene::show(eng::Phase phase, const nlohmann::json& params) {
     ++playSerial_;
     removeLayers();
     play_.ended = play_.started = false;
-    play_.capture = nullptr;
+    dropCapture();
     readRecord(play_, params);
     play_.currentStars = 0;
     play_.percent = 0;
@@ -266,7 +266,16 @@ void StageScene::onSuccess() {
         user::saveLevelProgress(*lvl, play_.currentStars, play_.isHard);
         if (auto mark = block::alive(manager::state().progress)) mark->removeSelf();
     }
+    dropCapture();  // the panel gets a fresh picture of the landing
     links().openSuccessPanel(makeRecord(play_, links().captureScreen()));
+}
+
+// The first pinch's capture goes with the play unless a challenge's success panel took it over
+// (the panel releases what it shows; releasing twice is harmless). Otherwise its picture would
+// stay in memory and in the temporary directory for good.
+void StageScene::dropCapture() {
+    links().releaseCapture(play_.capture);
+    play_.capture = nullptr;
 }
 
 void StageScene::hide(eng::Phase phase) {
@@ -274,6 +283,7 @@ void StageScene::hide(eng::Phase phase) {
     if (phase != eng::Phase::did) return;
     ++playSerial_;
     clock_.stop();
+    dropCapture();
     auto& s = manager::state();
     if (auto hero = block::alive(s.grumbo)) {
         hero->removeSelf();

@@ -88,6 +88,7 @@ private:
     void onSuccess();
     void updateStars();
     void openPause();
+    void dropCapture();
 
     Play play_;
     Hud hud_;

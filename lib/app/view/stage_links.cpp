@@ -1,5 +1,6 @@
 #include "app/view/stage_links.hpp"
 
+#include <filesystem>
 #include <string>
 
 #include "eng/display.hpp"
@@ -26,6 +27,12 @@ nlohmann::json captureToTemporaryFile() {
     return capture;
 }
 
+void removeTemporaryCapture(const nlohmann::json& capture) {
+    if (!capture.is_string()) return;
+    std::error_code ec;
+    std::filesystem::remove(capture.get<std::string>(), ec);
+}
+
 ProgressBarHandle tracedProgressBar(eng::Group& group) {
     ProgressBarHandle bar;
     bar.view = eng::newGroup(group);
@@ -42,6 +49,7 @@ Links defaultLinks() {
     l.openPausePanel = [](eng::Group&, const nlohmann::json& record) { tracePanel("pause", {{"record", record}}); };
     l.showTutorial1 = [] { tracePanel("tutorial", {{"id", 1}}); };
     l.captureScreen = captureToTemporaryFile;
+    l.releaseCapture = removeTemporaryCapture;
     l.createProgressBar = tracedProgressBar;
     return l;
 }

@@ -29,6 +29,9 @@ struct Links {
     /// Captures the screen for sharing; returns the capture as the record carries it (the file
     /// of the picture), or null when nothing could be captured.
     std::function<nlohmann::json()> captureScreen;
+    /// Gives up a capture that the play does not hand on (its file goes); harmless for null, for a
+    /// capture already given up, and twice.
+    std::function<void(const nlohmann::json& capture)> releaseCapture;
     /// Makes the progress bar inside the group (at the group's origin; the stage places it).
     std::function<ProgressBarHandle(eng::Group& group)> createProgressBar;
 };

@@ -17,6 +17,9 @@ void install() {
         auto handle = app::component::capture::create();
         return handle.empty() ? nlohmann::json(nullptr) : nlohmann::json(handle);
     };
+    links.releaseCapture = [](const nlohmann::json& capture) {
+        if (capture.is_string()) app::component::capture::release(capture.get<std::string>());
+    };
     links.createProgressBar = [](eng::Group& group) {
         auto bar = app::component::ui::progressbar::create(group);
         std::weak_ptr<app::component::ui::progressbar::ProgressBar> weak = bar;
