@@ -118,7 +118,11 @@ def sets_per_run(samples):
 def describe_plays(plays):
     outcomes = Counter(p.get("outcome", "?") for p in plays)
     text = ", ".join(f"{n} {o}" for o, n in sorted(outcomes.items()))
-    return f"{len(plays)} ({text})" if plays else "0"
+    # The bot reports the play that the end of the game time cuts off as a timeout.
+    cut = ""
+    if plays and plays[-1].get("outcome") == "timeout":
+        cut = "; the last, a timeout, was cut off by the end of the game time"
+    return f"{len(plays)} ({text}){cut}" if plays else "0"
 
 
 def describe_wall(wall_s, game_s):
@@ -163,7 +167,7 @@ def summary(out_dir, minutes, exit_status, wall_s, sanitizer_options=""):
     lines = [f"# Soak: the bot in the endless challenge, {minutes:g} game minutes", "",
              f"- game time: {game_s / 60:.2f} min sampled of {minutes:g} asked",
              f"- wall time: {describe_wall(wall_s, game_s)}",
-             f"- plays finished: {describe_plays(plays)}; the last play is cut off when the game time runs out",
+             f"- plays: {describe_plays(plays)}",
              f"- sets reached: best run {max(runs, default=0)}, per run {runs}"
              " (as sampled every 10 game s, so a run's last seconds may be missed)",
              f"- look-ahead copies that gave no answer: {stderr_text.count(LOST_COPY_MARK)}",

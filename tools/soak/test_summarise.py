@@ -102,7 +102,7 @@ class Summary(unittest.TestCase):
         self.assertEqual(printed.count("PASS"), 4)
         rows = [line for line in text.splitlines() if line.startswith("| 1:") or line.startswith("| 0:")]
         self.assertEqual([r.split(" | ")[0] for r in rows], ["| 1:00", "| 1:30"])  # the last minute is partial
-        self.assertIn("2 (1 end, 1 timeout)", text)
+        self.assertIn("2 (1 end, 1 timeout); the last, a timeout, was cut off", text)
         self.assertIn("best run 4, per run [4, 3]", text)
 
     def test_a_fault_fails_the_run_and_is_named(self):
