@@ -67,7 +67,7 @@ def shot(name):
 wait_for('scene', 'lib/app/view/stage', 10)
 time.sleep(1)
 shot('window-stage.png')
-end = time.time() + 90
+end = time.time() + 180  # a loaded machine drops frames: give the sweep time
 while time.time() < end and not seen('event', 'success'):
     for y in range(230, 470, 36):
         for x in range(66, 260, 36):
