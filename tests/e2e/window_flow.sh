@@ -12,7 +12,6 @@ for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "skip window flow: $tool is not installed"; exit 0; }
 done
 work=$(mktemp -d)
-display=:95
 xvfb_pid=
 game_pid=
 cleanup() {
@@ -24,8 +23,11 @@ trap cleanup EXIT
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 [ -n "$shots" ] && mkdir -p "$shots"
-Xvfb "$display" -screen 0 1024x1400x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself, so several checkouts can run this at once.
+Xvfb -displayfd 3 -screen 0 1024x1400x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+display=:$(head -1 "$work/display")
 for _ in $(seq 50); do xdotool -display "$display" getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 export DISPLAY=$display
 SDL_VIDEODRIVER=x11 "$bin" --size 640x960 --data-dir "$work/data" --trace "$work/window.trace" \
