@@ -1,5 +1,6 @@
 #include "app/common/screen.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "eng/engine.hpp"
@@ -25,6 +26,14 @@ double getHeightDiffHalf() {
 double getWidthDiffHalf() {
     if (!isWide()) return 0;
     return (eng::current().screen().visibleWidth() - eng::Screen::contentWidth) / 2;
+}
+
+double coverWidth() {
+    return std::max(eng::current().screen().visibleWidth(), eng::Screen::contentWidth) + 2;
+}
+
+double coverHeight() {
+    return std::max(eng::current().screen().visibleHeight(), eng::Screen::contentHeight) + 2;
 }
 
 void reset() { wide.reset(); }

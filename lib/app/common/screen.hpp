@@ -9,6 +9,11 @@ bool isWide();
 double getHeightDiffHalf();
 /// Wide screens: (visible content width - 320) / 2; tall: 0.
 double getWidthDiffHalf();
+/// Width and height of a cover (background, curtain, blocker) centred on the content area that fills the
+/// visible screen as it is now: the visible area with a unit to spare on each side, never less than the
+/// content area.
+double coverWidth();
+double coverHeight();
 /// Forget the decision (for tests and for a new engine).
 void reset();
 
