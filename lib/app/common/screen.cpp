@@ -36,6 +36,10 @@ double coverHeight() {
     return std::max(eng::current().screen().visibleHeight(), eng::Screen::contentHeight) + 2;
 }
 
+double blockerWidth() { return 2 * coverWidth(); }
+
+double blockerHeight() { return 2 * coverHeight(); }
+
 void reset() { wide.reset(); }
 
 }  // namespace app::common::screen

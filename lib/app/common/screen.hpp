@@ -14,6 +14,10 @@ double getWidthDiffHalf();
 /// content area.
 double coverWidth();
 double coverHeight();
+/// The same for a blocker that travels with a panel, which may sit off the centre, slide or be scaled:
+/// twice the cover, so that an offset of up to half the screen still leaves no gap.
+double blockerWidth();
+double blockerHeight();
 /// Forget the decision (for tests and for a new engine).
 void reset();
 

@@ -155,7 +155,8 @@ void Panel::buildCell(int n) {
 }
 
 void Panel::build() {
-    auto blocker = eng::newRect(*this, 0, 0, app::common::screen::coverWidth(), app::common::screen::coverHeight());
+    auto blocker = eng::newRect(*this, 0, 0, app::common::screen::blockerWidth(),
+                                app::common::screen::blockerHeight());
     blocker->setFillColor(0, 0, 0);
     blocker->alpha = 0.01;
     blocker->isHitTestable = true;

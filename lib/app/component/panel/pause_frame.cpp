@@ -9,7 +9,8 @@
 namespace app::component::panel::pause_frame {
 
 std::shared_ptr<eng::Rect> addBlocker(eng::Group& group, double alpha) {
-    auto blocker = eng::newRect(group, 0, 0, app::common::screen::coverWidth(), app::common::screen::coverHeight());
+    auto blocker = eng::newRect(group, 0, 0, app::common::screen::blockerWidth(),
+                                app::common::screen::blockerHeight());
     blocker->setFillColor(0, 0, 0);
     blocker->alpha = alpha;
     blocker->isHitTestable = true;

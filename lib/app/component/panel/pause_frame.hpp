@@ -13,7 +13,8 @@ namespace app::component::panel::pause_frame {
 /// Dim of the screen behind the pause and continue panels.
 inline constexpr double BLOCKER_ALPHA = 0.8;
 
-/// A black rectangle as large as the visible screen, centred on the group's origin, that takes every touch and tap.
+/// A black rectangle twice as large as the visible screen, centred on the group's origin, that takes
+/// every touch and tap.
 std::shared_ptr<eng::Rect> addBlocker(eng::Group& group, double alpha);
 /// An image at (x, y), scale 0.5, whose taps call onTap (and go no further).
 std::shared_ptr<eng::Image> addImageButton(eng::Group& group, const std::string& path, double x, double y,

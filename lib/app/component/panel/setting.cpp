@@ -114,7 +114,8 @@ void SettingPanel::buildLinks() {
 }
 
 void SettingPanel::build() {
-    auto blocker = eng::newRect(*this, 0, 0, app::common::screen::coverWidth(), app::common::screen::coverHeight());
+    auto blocker = eng::newRect(*this, 0, 0, app::common::screen::blockerWidth(),
+                                app::common::screen::blockerHeight());
     blocker->setFillColor(0, 0, 0);
     blocker->alpha = 0;
     blocker->isHitTestable = true;

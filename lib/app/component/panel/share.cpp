@@ -87,7 +87,8 @@ void SharePanel::open(const nlohmann::json& record) {
     const auto& g = app::common::globals();
     x = g.centerX;
     y = g.centerY - 20;
-    auto blocker = eng::newRect(*this, 0, 0, app::common::screen::coverWidth(), app::common::screen::coverHeight());
+    auto blocker = eng::newRect(*this, 0, 0, app::common::screen::blockerWidth(),
+                                app::common::screen::blockerHeight());
     blocker->setFillColor(0, 0, 0);
     blocker->alpha = 0.1;
     blocker->isHitTestable = true;
