@@ -52,6 +52,7 @@ protected:
 
     // A real save file with progress in it, closed again.
     void makeSaveFile() {
+        if (!engine) engine = std::make_unique<eng::Engine>(eng::EngineConfig{}, eng::makeHeadlessBackend());
         local::loadFrom(dir.path());
         kv::set("diary-point", 30);
         kv::set("level-star1", 3);

@@ -1,7 +1,8 @@
 #pragma once
 // The engine context: one per run (or per test). Owns every service and drives the frame.
-// Game code reaches services through eng::current(), never through hidden globals of its own,
-// so a test that builds a fresh Engine starts from a clean slate.
+// Game code reaches services through eng::current() and keeps its own state in the engine's
+// program state, never in hidden globals, so a test that builds a fresh Engine starts from a
+// clean slate.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -69,6 +70,13 @@ struct Screen {
 /// area centred, margins visible.
 Screen letterbox(int pixelWidth, int pixelHeight);
 
+/// What the program running on an engine keeps for that engine's life (a game's state). The
+/// engine owns it and destroys it last, after its services, when no engine is current any more.
+class ProgramState {
+public:
+    virtual ~ProgramState() = default;
+};
+
 class Engine {
 public:
     Engine(EngineConfig config, std::unique_ptr<Backend> backend);
@@ -113,6 +121,10 @@ public:
     Http& http() { return *http_; }
     Bus& bus() { return *bus_; }
     Trace& trace() { return *trace_; }
+
+    /// The program's state for this engine; nullptr until the program sets it.
+    ProgramState* programState() const { return program_.get(); }
+    void setProgramState(std::unique_ptr<ProgramState> state) { program_ = std::move(state); }
 
     /// One simulation frame, in this order: frame() + 1 and the clock set, input delivered,
     /// timers, transitions, physics step (with body write-back), collisions, HTTP, audio,
@@ -166,6 +178,7 @@ private:
     std::unique_ptr<Native> native_;
     std::unique_ptr<Http> http_;
     std::vector<std::function<void()>> deferred_;
+    std::unique_ptr<ProgramState> program_;
 };
 
 /// The engine of this run. Exactly one Engine exists at a time; asserts otherwise.

@@ -9,6 +9,7 @@
 #include "eng/native.hpp"
 #include "eng/object.hpp"
 #include "eng/trace.hpp"
+#include "game.hpp"
 
 namespace app::component::ad {
 namespace {
@@ -20,10 +21,7 @@ struct State {
     bool currentBgm = false;  ///< music was on when the video was asked for
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return game::part<State>(); }
 
 void onAdEvent(const nlohmann::json& event) {
     State& s = state();
@@ -52,7 +50,9 @@ void ensureListener() {
 
 void load() { ensureListener(); }
 
-void reset() { state() = State{}; }
+void reset() {
+    if (game::running()) state() = State{};
+}
 
 void show(const std::function<void()>& callback) {
     if (callback) callback();

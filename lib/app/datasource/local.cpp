@@ -10,6 +10,7 @@
 #include "eng/engine.hpp"
 #include "eng/log.hpp"
 #include "eng/native.hpp"
+#include "game.hpp"
 
 namespace app::datasource::local {
 namespace {
@@ -94,12 +95,25 @@ struct State {
     fs::path file;
     fs::path kept;
     std::unordered_map<std::string, sqlite3_stmt*> statements;
+
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    State(State&&) = delete;
+    /// The game ends: its statements and the database close with it.
+    ~State() { close(); }
+    void close() {
+        for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
+        statements.clear();
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+        storage = Storage::closed;
+        file.clear();
+        kept.clear();
+    }
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return game::part<State>(); }
 
 void logFailure(sqlite3* db, const std::string& sql) {
     eng::logLine("local", sql.substr(0, 80) + ": " + (db ? sqlite3_errmsg(db) : "no database"));
@@ -440,10 +454,7 @@ void loadInMemory() {
 }
 
 void reset() {
-    auto& s = state();
-    finalizeStatements();
-    if (s.db) sqlite3_close_v2(s.db);
-    s = State{};
+    if (game::running()) state().close();
 }
 
 void setupDB() {

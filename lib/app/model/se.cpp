@@ -8,6 +8,7 @@
 #include "eng/audio.hpp"
 #include "eng/engine.hpp"
 #include "eng/timer.hpp"
+#include "game.hpp"
 
 namespace app::model::se {
 namespace {
@@ -21,16 +22,14 @@ struct State {
     std::map<std::string, eng::SoundPtr> sounds;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return game::part<State>(); }
 
-// Bumped by reset, so that a sweat loop of an earlier load finds itself stale and ends.
-int& generation() {
-    static int g = 0;
-    return g;
-}
+// Bumped by reset, so that a sweat loop of an earlier load finds itself stale and ends. Kept
+// apart from State, which reset replaces.
+struct Generation {
+    int value = 0;
+};
+int& generation() { return game::part<Generation>().value; }
 
 bool readSwitch() { return switch_table::read("se"); }
 
@@ -85,6 +84,7 @@ void load() {
 }
 
 void reset() {
+    if (!game::running()) return;
     state() = State{};
     ++generation();
 }

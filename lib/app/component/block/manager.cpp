@@ -12,6 +12,7 @@
 #include "eng/engine.hpp"
 #include "eng/physics.hpp"
 #include "eng/timer.hpp"
+#include "game.hpp"
 
 namespace app::component::block::manager {
 namespace {
@@ -28,10 +29,7 @@ struct Module {
     eng::Bus::Handle videoObserver = 0;
 };
 
-Module& module() {
-    static Module m;
-    return m;
-}
+Module& module() { return game::part<Module>(); }
 
 const appdata::geometry::ShapeSet& groundShapes() {
     static const appdata::geometry::ShapeSet set = appdata::bed3::physicsData(0.5);
@@ -97,8 +95,9 @@ State& state() {
 }
 
 void reset() {
+    if (!game::running()) return;
     Module& m = module();
-    if (eng::hasCurrent() && m.observedEngine == eng::current().root().id())
+    if (m.observedEngine == eng::current().root().id())
         eng::current().bus().stopObserving(m.videoObserver);
     m = Module{};
 }

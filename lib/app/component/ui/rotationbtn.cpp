@@ -15,6 +15,7 @@
 #include "eng/engine.hpp"
 #include "eng/scene.hpp"
 #include "eng/timer.hpp"
+#include "game.hpp"
 
 namespace app::component::ui::rotationbtn {
 
@@ -29,10 +30,7 @@ struct State {
     eng::TimerId update = eng::noTimer;
     const eng::Engine* engine = nullptr;  // the engine whose timer `update` names
 };
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return game::part<State>(); }
 
 void stopUpdate() {
     auto& s = state();
@@ -119,6 +117,7 @@ double normalise(double rad) {
 bool tapGateOpen() { return state().gateOpen; }
 
 void reset() {
+    if (!game::running()) return;
     stopUpdate();
     state() = State{};
 }
