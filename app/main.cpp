@@ -18,13 +18,14 @@ namespace {
 
 constexpr int badUsage = 2;
 
-// The assets lie beside the binary: <prefix>/share/mipotafu when installed, <build>/assets in
-// the build tree. Never the working directory, so the game runs from anywhere.
+// The assets lie beside the binary: <datadir>/mipotafu when installed (the path from the
+// installed binary is fixed at configure time), <build>/assets in the build tree. Never the
+// working directory, so the game runs from anywhere.
 std::filesystem::path findAssetDir() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     auto bin = exe.parent_path();
-    for (auto candidate : {bin / ".." / "share" / "mipotafu", bin / ".." / "assets", bin / "assets"})
+    for (auto candidate : {bin / MIPOTAFU_ASSETS_FROM_BIN, bin / ".." / "assets", bin / "assets"})
         if (std::filesystem::is_directory(candidate, ec)) return std::filesystem::weakly_canonical(candidate, ec);
     eng::logLine("app", "no asset directory beside " + exe.string() + "; pictures and sounds will be missing");
     return bin / ".." / "assets";
