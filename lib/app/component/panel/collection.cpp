@@ -3,15 +3,16 @@
 #include <string>
 
 #include "app/common/globals.hpp"
+#include "app/common/screen.hpp"
 #include "app/component/effect/swing.hpp"
 #include "app/component/ui/observe.hpp"
 #include "app/datasource/local.hpp"
 #include "app/events.hpp"
-#include "eng/bus.hpp"
 #include "app/model/character.hpp"
 #include "app/model/logger.hpp"
 #include "app/model/se.hpp"
 #include "app/model/user.hpp"
+#include "eng/bus.hpp"
 #include "eng/engine.hpp"
 #include "eng/input.hpp"
 #include "eng/native.hpp"
@@ -156,7 +157,8 @@ void Panel::buildCell(int n) {
 }
 
 void Panel::build() {
-    auto blocker = eng::newRect(*this, 0, 0, 852, 1136);
+    auto blocker = eng::newRect(*this, 0, 0, app::common::screen::blockerWidth(),
+                                app::common::screen::blockerHeight());
     blocker->setFillColor(0, 0, 0);
     blocker->alpha = 0.01;
     blocker->isHitTestable = true;
