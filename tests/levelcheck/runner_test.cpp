@@ -35,6 +35,8 @@ TEST(Runner, PassesTheLevelSeedAndVariantToTheChild) {
                                         "/w/tmp/a"}));
     const RunConfig hard{"game", true, 1, 0, "/w"};
     EXPECT_EQ(childArguments(hard, {7, 42}, "/w/tmp/a")[2], "level-hard:7");
+    const auto casual = childArguments(normal, {7, 42, "casual"}, "/w/tmp/a");
+    EXPECT_EQ(std::vector<std::string>(casual.end() - 2, casual.end()), (std::vector<std::string>{"--profile", "casual"}));
 }
 
 TEST(Runner, KeepsEachPlayAndRecordsEveryWayAChildCanBreak) {
