@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "runner.hpp"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,11 @@ TEST(Runner, KeepsEachPlayAndRecordsEveryWayAChildCanBreak) {
     EXPECT_EQ(outcomes(907), (V{"clear: ", "clear: "}));
 
     // What a broken child said is kept: its uncounted lines in the record, its stderr in a log.
-    const Play& garbage = levels[903][1];
+    // (Children finish in any order on a busy machine: find seed 1's record rather than count on its place.)
+    const auto brokenSeed1 = std::find_if(levels[903].begin(), levels[903].end(),
+                                          [](const Play& p) { return p.outcome == Outcome::Broken && p.seed == 1; });
+    ASSERT_NE(brokenSeed1, levels[903].end());
+    const Play& garbage = *brokenSeed1;
     EXPECT_NE(garbage.line.find("\"uncounted_lines\":[\"not json\"]"), std::string::npos) << garbage.line;
     ASSERT_EQ(garbage.log, "logs/level-903-seed-1.log");
     EXPECT_TRUE(std::filesystem::exists(dir.path() / garbage.log));
