@@ -5,6 +5,7 @@
 
 #include "app/common/globals.hpp"
 #include "app/component/block/manager.hpp"
+#include "app/datasource/local.hpp"
 #include "app/events.hpp"
 #include "app/model/logger.hpp"
 #include "app/model/se.hpp"
@@ -19,6 +20,7 @@
 #include "eng/physics.hpp"
 #include "eng/timer.hpp"
 #include "eng/transition.hpp"
+#include "app/common/play_mode.hpp"
 
 namespace app::view::stage {
 namespace {
@@ -45,7 +47,7 @@ void readRecord(Play& play, const nlohmann::json& params) {
         play.level = std::nullopt;
         if (params.contains("level") && params["level"].is_number()) play.level = params["level"].get<int>();
     }
-    if (play.mode != "level" && play.mode != "timeattack" && play.mode != "challenge") {
+    if (!parsePlayMode(play.mode)) {
         eng::logLine("stage", "unknown mode \"" + play.mode + "\"; playing level 1");
         play.mode = "level";
         play.level = 1;
@@ -261,6 +263,9 @@ void StageScene::onSuccess() {
         clock_.pause();
         play_.score = clock_.elapsed();
     }
+    // The stars, their shells and the best score the panel stores are one commit: a kill between
+    // them must not keep the stars without their shells.
+    app::datasource::local::WriteTransaction clear;
     if (auto lvl = levelOf(play_)) {
         user::saveLevelStar(*lvl, play_.currentStars, play_.isHard);
         user::saveLevelProgress(*lvl, play_.currentStars, play_.isHard);
