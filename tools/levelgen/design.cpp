@@ -182,8 +182,10 @@ Level designLevel(int n, const TemplateFacts& facts, int previousFirst, std::mt1
     const bool breather = n % 10 == 0;
     const bool variety = n % 4 == 3;
     Level lv;
-    lv.setCount = 4 + static_cast<int>(std::floor(t * 5.0 + 1e-9));
-    if (breather) lv.setCount = std::max(4, lv.setCount - 1);
+    // Three sets after the opening levels' five, growing to nine: a long stack is what a casual
+    // player loses most often.
+    lv.setCount = 3 + static_cast<int>(std::floor(t * 6.0 + 1e-9));
+    if (breather) lv.setCount = std::max(3, lv.setCount - 1);
     // Kinds widen to the whole catalogue by level 120; beyond 37 the heavy five-cell kind repeats.
     int kinds = t < 0.55 ? 20 + static_cast<int>(std::round(t / 0.55 * 17)) : 37 + static_cast<int>(std::round((t - 0.55) / 0.45 * 8));
     if (breather) kinds = std::max(12, kinds - 8);
@@ -207,15 +209,16 @@ Level designLevel(int n, const TemplateFacts& facts, int previousFirst, std::mt1
     std::uniform_real_distribution<double> coin(0, 1);
     for (int s = 0; s < lv.setCount; ++s) {
         if (s == 0) {
-            lv.templateList.push_back(nearest([&](int k) { return plain(k) && k != previousFirst; }, 10));
+            lv.templateList.push_back(nearest([&](int k) { return plain(k) && k != previousFirst; }, 14));
             continue;
         }
-        lv.templateList.push_back(randomFits && coin(rng) < 0.35 ? 0 : nearest(plain, 10));
+        lv.templateList.push_back(randomFits && coin(rng) < 0.35 ? 0 : nearest(plain, 14));
     }
-    if (variety && lv.setCount > kPlainLastSets + 1) {
-        // After the opening set and before the last two.
-        const int s = 1 + static_cast<int>(rng() % static_cast<unsigned>(lv.setCount - kPlainLastSets - 1));
-        lv.templateList[static_cast<size_t>(s)] = nearest([&](int k) { return !plain(k); }, 12);
+    if (variety) {
+        // After the opening set where the stack is long enough, always before the last two.
+        const int room = lv.setCount - kPlainLastSets - 1;
+        const int s = room > 0 ? 1 + static_cast<int>(rng() % static_cast<unsigned>(room)) : 0;
+        lv.templateList[static_cast<size_t>(s)] = nearest([&](int k) { return !plain(k) && k != previousFirst; }, 12);
     }
     const int first = lv.setCount >= 8 ? 3 : 2;
     lv.starList = {first, std::min(lv.setCount, first + 2 + lv.setCount / 5)};

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -114,10 +115,20 @@ int main(int argc, char** argv) {
         facts.usable[k] = k > 14 && !signatures.count(static_cast<int>(k));
     }
     if (!rates.empty()) {
+        std::vector<double> measured(templates.size() + 1, -1);
         std::string error;
-        if (!readRates(rates, facts.survival, error)) {
+        if (!readRates(rates, measured, error)) {
             std::fprintf(stderr, "levelgen: %s\n", error.c_str());
             return 2;
+        }
+        // A template no play has met yet counts as the mean of the measured ones of its style.
+        std::map<int, std::pair<double, int>> byStyle;
+        for (size_t k = 15; k <= templates.size(); ++k)
+            if (measured[k] >= 0) byStyle[static_cast<int>(k % 6)].first += measured[k], byStyle[static_cast<int>(k % 6)].second++;
+        for (size_t k = 0; k <= templates.size(); ++k) {
+            const auto style = byStyle.find(static_cast<int>(k % 6));
+            if (measured[k] >= 0) facts.survival[k] = measured[k];
+            else if (style != byStyle.end() && style->second.second > 0) facts.survival[k] = style->second.first / style->second.second;
         }
     }
 

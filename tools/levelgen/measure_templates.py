@@ -6,8 +6,8 @@
 A play that did not clear is taken to have been lost in the set its knocked share had reached (a
 play knocks the stack away from the top down); every set above it was got through. Each template
 (and all random sets together, as template 0) gets the share of its sets that were got through,
-with one got-through and one lost set added as a prior so that rarely played templates stay near the
-middle. levelgen ranks the templates by these figures.
+with two sets at the share of all sets together added as a prior, so that a template seen rarely
+stays near the common figure. levelgen ranks the templates by these figures.
 """
 import json
 import re
@@ -47,10 +47,12 @@ def main():
                     passed[t] = passed.get(t, 0) + 1
                 else:
                     lost[t] = lost.get(t, 0) + 1
-    print(f'# template  share of its sets got through ({profile} player)  sets seen')
+    all_passed, all_seen = sum(passed.values()), sum(passed.values()) + sum(lost.values())
+    common = all_passed / all_seen if all_seen else 0.5
+    print(f'# template  share of its sets got through ({profile} player)  sets seen; all sets: {common:.3f}')
     for t in sorted(set(passed) | set(lost)):
         p, l = passed.get(t, 0), lost.get(t, 0)
-        print(f'{t} {(p + 1) / (p + l + 2):.3f} {p + l}')
+        print(f'{t} {(p + 2 * common) / (p + l + 2):.3f} {p + l}')
 
 
 if __name__ == '__main__':
