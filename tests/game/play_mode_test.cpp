@@ -20,7 +20,9 @@ TEST(PlayMode, OnlyTheExactSpellingsNameAMode) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(app::parsePlayMode(c.text), c.mode);
-        if (c.mode) EXPECT_STREQ(app::modeName(*c.mode), c.text);
+        if (c.mode) {
+            EXPECT_STREQ(app::modeName(*c.mode), c.text);
+        }
     }
 }
 
