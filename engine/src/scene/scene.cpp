@@ -141,6 +141,7 @@ void SceneManager::begin(const std::string& name, SceneOptions options) {
     layer_->insert(blocker_);
     {
         DepthScope inCallback(callbackDepth_);
+        if (changeBegin_) changeBegin_();
         if (Scene* out = getScene(change_->outgoing)) out->hide(Phase::will);
         if (!change_->sameScene()) enter(*incoming);
     }
@@ -153,6 +154,7 @@ void SceneManager::enter(Scene& scene) {
     if (blocker_) layer_->toFront(blocker_.get());
     view.alpha = change_->effect == Change::Effect::cut || change_->duration <= 0 ? 1 : 0;
     view.isVisible = true;
+    ++entries_;
     emitEntered(scene.sceneName(), change_->params);
     scene.show(Phase::will, change_->params);
 }

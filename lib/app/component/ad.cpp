@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/common/panels.hpp"
 #include "app/component/panel/loading.hpp"
 #include "app/model/bgm.hpp"
 #include "app/model/se.hpp"
@@ -68,7 +69,9 @@ void showVideoReward(std::function<void()> callback) {
     State& s = state();
     s.pending = std::move(callback);
     if (auto old = s.cover.lock()) old->removeSelf();
-    s.cover = app::component::panel::loading::create(false);
+    auto cover = app::component::panel::loading::create(false);
+    app::common::panels::opened(cover, "loading");  // the back key waits with the player
+    s.cover = cover;
     s.waiting = true;
     s.currentBgm = app::model::bgm::isEnable();
     app::model::se::aseOff();

@@ -79,6 +79,7 @@ bool onTouch(const std::weak_ptr<Block>& weak, const eng::TouchEvent& e) {
     if (e.phase != eng::TouchPhase::began) return false;
     auto block = alive(weak);
     if (!block || !block->touchListener) return false;
+    if (manager::state().ended) return true;  // the play is over: the tap knocks nothing
     // A block is knocked once: later touches pass to whatever lies beneath.
     block->removeTouchListener(block->touchListener);
     block->touchListener = 0;

@@ -1,5 +1,6 @@
 #include "app/component/panel/continue.hpp"
 
+#include "app/common/panels.hpp"
 #include "app/common/globals.hpp"
 #include "app/common/roundednumber.hpp"
 #include "app/component/ad.hpp"
@@ -98,6 +99,10 @@ std::shared_ptr<ContinuePanel> create(const CreateArgs& args) {
     panel->build();
     args.group.insert(panel);
     pause_frame::freeze();
+    std::weak_ptr<ContinuePanel> weak = panel;
+    app::common::panels::opened(panel, "continue", [weak] {
+        if (auto p = weak.lock(); p && !p->retry) p->hide();  // as とじる; a video on its way is not declined
+    });
     panel->countdown(COUNT_FROM);
     return panel;
 }
