@@ -234,6 +234,11 @@ FLOWS = [
          first_launch, wait_after=30,  # the share panel: 40 frames after the camera
          shots=[(20, 'stage-tutorial-page'), (175, 'stage-tutorial-hole'), ('event=success+80', 'success-panel'),
                 ('event=success+130', 'share-panel')]),
+    # The same first launch with the data directory given relative to where the game is started.
+    Flow('first_launch_relative', ['play', 'tutorial_pages.replay', 'dig', 'down', 'event=success', '3000', 'wait', '90',
+                                   'play', 'share.replay', 'wait', '30', 'play', 'success_ok.replay',
+                                   'until', f'scene={TOP}', '200'],
+         first_launch, wait_after=30, relative=True),
     Flow('dial_drag', ['play', 'dial_drag.replay'], dial_drag, sql=READ + cleared(5), wait_after=60,
          shots=[(40, 'top')]),
     Flow('dial_side', ['play', 'dial_side.replay'], dial_side, sql=READ + cleared(5), wait_after=60),

@@ -66,6 +66,7 @@ void SceneManager::gotoScene(const std::string& name, SceneOptions options) {
     if (!options.params.is_object() && !options.params.is_null())
         logLine("scene", "parameters of '" + name + "' are not an object");
     if (options.params.is_null()) options.params = nlohmann::json::object();
+    engine_.trace().emit("scene-request", {{"name", name}, {"changing", isChanging()}});
     pending_ = std::make_pair(name, std::move(options));
 }
 

@@ -184,6 +184,12 @@ void StageScene::openPause() {
     links().openPausePanel(view(), play_.startRecord);
 }
 
+void StageScene::pauseIfRunning() {
+    if (flow::leaving() || app::common::panels::count("tutorial") > 0 || app::common::panels::count("loading") > 0)
+        return;
+    openPause();
+}
+
 void StageScene::updateStars() {
     if (play_.mode != "level") return;
     const int n = level::getCurrentStar(play_.level.value_or(1), play_.knockedCells, play_.isHard);

@@ -72,11 +72,16 @@ void ContinuePanel::chooseVideo() {
     retry = true;
     eng::current().audio().setVolume(VIDEO_VOLUME);
     std::weak_ptr<ContinuePanel> self = std::static_pointer_cast<ContinuePanel>(shared_from_this());
-    app::component::ad::showVideoReward([self] {
-        if (auto panel = self.lock()) panel->hide();
-        eng::current().bus().trigger(app::events::COMPLETE_VIDEO);
-        eng::current().audio().setVolume(1);
-    });
+    app::component::ad::showVideoReward(
+        [self] {
+            if (auto panel = self.lock()) panel->hide();
+            eng::current().bus().trigger(app::events::COMPLETE_VIDEO);
+            eng::current().audio().setVolume(1);
+        },
+        [self] {  // no video came: declined, as とじる
+            eng::current().audio().setVolume(1);
+            if (auto panel = self.lock()) panel->hide();
+        });
 }
 
 void ContinuePanel::thawOnce() {
