@@ -181,24 +181,25 @@ int Engine::run(long long maxFrames) {
         return 0;
     }
     double last = backend_->clockMs(), owedMs = 0;
-    bool away = false;
+    bool wasActive = true;
     while (more()) {
         backend_->pollEvents(*this);
         if (!more()) break;
-        if (!backend_->active()) {
+        const bool active = backend_->active();
+        if (wasActive && !active) {
+            for (auto& hook : backgroundHooks_) hook();
             // One frame on the way out delivers the "focus" key: the game pauses before it sleeps.
-            if (!away) {
-                away = true;
-                step();
-                draw();
-                backend_->present();
-            }
+            step();
+            draw();
+            backend_->present();
+        }
+        wasActive = active;
+        if (!active) {
             backend_->waitEvent(100);
             last = backend_->clockMs();
             owedMs = 0;  // a paused app does not catch up on the time it was away
             continue;
         }
-        away = false;
         double now = backend_->clockMs();
         owedMs += now - last;
         last = now;
