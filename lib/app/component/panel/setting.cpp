@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/common/panels.hpp"
 #include "app/common/globals.hpp"
 #include "app/common/screen.hpp"
 #include "app/common/settings.hpp"
@@ -107,7 +108,7 @@ void SettingPanel::buildLinks() {
     // The two lower buttons carry their labels in the art, in the same lettering as the two above, and
     // sit one row below them.
     promotion_ = addButton(*this, "btn_promotion", "", -50, 48, [](eng::Button&) {
-        app::common::webview::show(app::common::settings::get().promotionUrl);
+        if (app::common::panels::mayOpen("webview")) app::common::webview::show(app::common::settings::get().promotionUrl);
     });
     developer_ = addButton(*this, "btn_developer", "", 50, 48, [](eng::Button&) {
         const std::string url = developerPageURL();
@@ -159,6 +160,10 @@ std::shared_ptr<SettingPanel> create() {
     panel->y = OFF_SCREEN_Y;
     panel->xScale = panel->yScale = PANEL_SCALE;
     eng::current().root().insert(panel);
+    std::weak_ptr<SettingPanel> weak = panel;
+    app::common::panels::opened(panel, "setting", [weak] {
+        if (auto p = weak.lock()) p->close();
+    });
     eng::TransitionOptions in;
     in.time = SLIDE_MS;
     in.easing = eng::easing::outBack;
