@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
     if (!o.autoplay.empty()) return app::runAutoplay(o, configFrom(o));
 
     namespace local = app::datasource::local;
+    app::noteQuitSignals(o.headless);
     eng::Engine engine(configFrom(o), nullptr);
     game::start(engine, game::LaunchOptions{o.settings});
     if (local::storage() == local::Storage::taken && o.headless) {

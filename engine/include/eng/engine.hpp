@@ -45,6 +45,7 @@ struct EngineConfig {
     std::filesystem::path replayPath;  ///< empty: live input
     // What the program running on the engine is called and how it writes.
     std::string title;                        ///< the window's title
+    std::string iconPath;                     ///< the window's icon, an image under the assets; none when empty
     std::string shareFileName = "share.jpg";  ///< the picture the desktop share sheet saves
     FontTable fonts;                          ///< its font names; empty: the system's Japanese fonts
     /// False: no audio device at all, not even the headless dummy (whose mixing thread would not

@@ -177,7 +177,7 @@ void StageScene::buildDisplay() {
     play_.score = 0;
     hud_ = buildHud(view(), play_.mode, [this] { openPause(); });
     play_.knockedCells = 0;
-    if (play_.mode == "timeattack") clock_.start(hud_.clock, [this] { return play_.started; });
+    if (play_.mode == "timeattack") clock_.start(hud_.clock, [this] { return play_.started; }, hud_.shadow);
     updateStars();
 }
 
@@ -203,7 +203,7 @@ void StageScene::onGetScore(const eng::Bus::Args& args) {
     const double points = args.size() > 0 && args[0].is_number() ? args[0].get<double>() : 0;
     const int cells = args.size() > 1 && args[1].is_number() ? args[1].get<int>() : 0;
     play_.score += points;
-    if (hud_.score) hud_.score->setText(scoreText(play_.score));
+    hud_.setScore(scoreText(play_.score));
     play_.knockedCells += cells;
     updateStars();
     play_.started = true;

@@ -105,8 +105,9 @@ double aimFor(int slot, double theta) {
 
 }  // namespace
 
+// A radius of 118 keeps the side buttons whole inside a 320-unit wide screen.
 Placement placement(double rad) {
-    return {140 * std::sin(rad), 40 * std::cos(rad), ((std::cos(rad) + 1) * 0.25 + 1) * 0.25};
+    return {118 * std::sin(rad), 40 * std::cos(rad), ((std::cos(rad) + 1) * 0.25 + 1) * 0.25};
 }
 
 double normalise(double rad) {
