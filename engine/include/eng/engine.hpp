@@ -124,8 +124,17 @@ public:
     /// draw each frame (nobody sees it); screenshot() draws the frame it captures.
     void runFrames(int n);
     void runFor(double ms);
-    /// Real loop (SDL backend): runs until quit or, when maxFrames > 0, that many frames.
+    /// Real loop (SDL backend): runs until quit or, when maxFrames > 0, that many frames. A frame
+    /// whose picture is the one already on screen is not drawn again.
     int run(long long maxFrames = 0);
+    /// The next frame of run() is drawn even if the picture did not change (the window was
+    /// uncovered or resized).
+    void redrawNextFrame() { mustDraw_ = true; }
+    /// Frames run() drew and frames it left as they were.
+    long long drawnFrames() const { return drawnFrames_; }
+    long long skippedDraws() const { return skippedDraws_; }
+    /// A hash of everything that decides the picture: the screen and the whole tree.
+    std::size_t pictureSignature() const;
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
 
@@ -144,6 +153,7 @@ public:
 
 private:
     void runDeferred();
+    void drawIfChanged();
     EngineConfig config_;
     std::unique_ptr<Backend> backend_;
     double nowMs_ = 0;
@@ -166,6 +176,9 @@ private:
     std::unique_ptr<Native> native_;
     std::unique_ptr<Http> http_;
     std::vector<std::function<void()>> deferred_;
+    bool mustDraw_ = true;
+    std::size_t drawnSignature_ = 0;
+    long long drawnFrames_ = 0, skippedDraws_ = 0;
 };
 
 /// The engine of this run. Exactly one Engine exists at a time; asserts otherwise.

@@ -11,6 +11,7 @@
 #include "eng/bus.hpp"
 #include "eng/engine.hpp"
 #include "eng/log.hpp"
+#include "eng/physics.hpp"
 #include "eng/timer.hpp"
 #include "eng/trace.hpp"
 
@@ -103,7 +104,10 @@ void scroll(double y) {
     const double d = y - kScrollLine;
     s.movedY -= d;
     auto bottom = alive(s.bottom);
-    if (bottom && bottom->y > kGroundLimit) trigger(events::UP, nlohmann::json::array({d}));
+    if (bottom && bottom->y > kGroundLimit) {
+        eng::current().physics().shiftOrigin(0, d);  // the bodies move with their objects below
+        trigger(events::UP, nlohmann::json::array({d}));
+    }
 }
 
 void tick(const Watch& w, eng::TimerId self) {
