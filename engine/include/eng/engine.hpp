@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "eng/assets.hpp"
 #include "eng/backend.hpp"
@@ -136,6 +137,9 @@ public:
     /// A hash of everything that decides the picture: the screen and the whole tree.
     std::size_t pictureSignature() const;
     void requestQuit() { quit_ = true; }
+    /// Runs fn each time the window goes to the background (minimised or out of focus), where the
+    /// system may end the process without another frame.
+    void whenBackgrounded(std::function<void()> fn) { backgroundHooks_.push_back(std::move(fn)); }
     bool quitRequested() const { return quit_; }
 
     /// Runs fn at the next safe point (after the current pass), in order of request.
@@ -176,6 +180,7 @@ private:
     std::unique_ptr<Native> native_;
     std::unique_ptr<Http> http_;
     std::vector<std::function<void()>> deferred_;
+    std::vector<std::function<void()>> backgroundHooks_;
     bool mustDraw_ = true;
     std::size_t drawnSignature_ = 0;
     long long drawnFrames_ = 0, skippedDraws_ = 0;
