@@ -1,12 +1,16 @@
 // mipotafu: the game on the desktop, in a window or headless.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
+#include <random>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "eng/engine.hpp"
+#include "eng/input.hpp"
+#include "eng/trace.hpp"
 #include "eng/log.hpp"
 #include "eng/replay.hpp"
 #include "app/datasource/local.hpp"
@@ -50,6 +54,28 @@ int refuse(const std::string& message) {
     return badUsage;
 }
 
+// A player's game draws a new seed at every launch; --seed fixes it, and a replay brings the
+// seed it was recorded with.
+std::uint64_t launchSeed(const app::Options& o) {
+    if (o.seedGiven) return o.seed;
+    if (!o.replay.empty())
+        if (auto recorded = eng::replaySeed(o.replay)) return *recorded;
+    std::random_device entropy;
+    const auto clock = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return ((static_cast<std::uint64_t>(entropy()) << 32) ^ entropy() ^ clock) % 1000000007ULL;
+}
+
+// Once, before anything reads them: paths from flags no longer depend on the working directory
+// of whoever opens them later (the game resolves some of them against its asset folder).
+void makePathsAbsolute(app::Options& o) {
+    for (auto* path : {&o.dataDir, &o.settings, &o.record, &o.replay, &o.trace, &o.screenshot, &o.stats}) {
+        std::error_code ec;
+        if (path->empty()) continue;
+        auto absolute = std::filesystem::absolute(*path, ec);
+        if (!ec) *path = absolute;
+    }
+}
+
 eng::EngineConfig configFrom(const app::Options& o) {
     eng::EngineConfig c;
     game::configureEngine(c);
@@ -58,7 +84,7 @@ eng::EngineConfig configFrom(const app::Options& o) {
     c.pixelHeight = o.height ? o.height : (o.headless ? 480 : 720);
     c.assetDir = findAssetDir();
     c.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
-    c.seed = o.seed;
+    c.seed = o.autoplay.empty() ? launchSeed(o) : o.seed;
     c.device = o.device;
     c.tracePath = o.trace;
     c.recordPath = o.record;
@@ -71,6 +97,7 @@ eng::EngineConfig configFrom(const app::Options& o) {
 int main(int argc, char** argv) {
     auto parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) return refuse(parsed.error);
+    makePathsAbsolute(parsed.options);
     const app::Options& o = parsed.options;
     if (o.help) {
         std::fputs(app::usage().c_str(), stdout);
@@ -100,7 +127,13 @@ int main(int argc, char** argv) {
     else
         engine.run(o.frames);
     const bool shot = o.screenshot.empty() || engine.screenshot(o.screenshot);
+    bool written = true;
+    for (auto [failed, what] : {std::pair{engine.trace().fileFailed(), o.trace}, std::pair{engine.input().recordingFailed(), o.record}})
+        if (failed) {
+            std::fprintf(stderr, "mipotafu: could not write %s\n", what.c_str());
+            written = false;
+        }
     const bool secondCopy = local::storage() == local::Storage::taken;
     local::close();
-    return shot && !secondCopy ? 0 : 1;
+    return shot && written && !secondCopy ? 0 : 1;
 }

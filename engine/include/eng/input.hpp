@@ -39,7 +39,9 @@ struct TapEvent {
 };
 
 struct KeyEvent {
-    std::string keyName;  ///< "back" for Escape and the Android back key; else the key's name
+    /// "back" for Escape and the Android back key; "focus" for the app losing focus or going to
+    /// the background (down) and coming back (up); else the key's name.
+    std::string keyName;
     KeyPhase phase = KeyPhase::down;
 };
 
@@ -69,6 +71,12 @@ public:
     bool startRecording(const std::filesystem::path& file);
     /// Stops writing the recording; what was delivered so far stays in the file.
     void stopRecording() { recording_.close(); }
+    /// True when a recording is open and a write to it failed.
+    bool recordingFailed() {
+        if (!recording_.is_open()) return false;
+        recording_.flush();
+        return !recording_;
+    }
     /// The desktop alert dialog: the player answered the alert on screen with button n.
     void recordAlertChoice(int oneBasedIndex);
 

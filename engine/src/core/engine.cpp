@@ -189,8 +189,13 @@ int Engine::run(long long maxFrames) {
         backend_->pollEvents(*this);
         if (!more()) break;
         const bool active = backend_->active();
-        if (wasActive && !active)
+        if (wasActive && !active) {
             for (auto& hook : backgroundHooks_) hook();
+            // One frame on the way out delivers the "focus" key: the game pauses before it sleeps.
+            step();
+            draw();
+            backend_->present();
+        }
         wasActive = active;
         if (!active) {
             backend_->waitEvent(100);
