@@ -80,29 +80,6 @@ TEST_F(PhysicsTest, StaticBodyFollowsTheGameMovingIt) {
     EXPECT_NEAR(crate->y, 380, 1.0);
 }
 
-// A scroll moves the world's origin in one pass: the resting stack goes with its objects, while a
-// fixed body whose object did not move is put back where its object is.
-TEST_F(PhysicsTest, ScrollShiftsTheBodiesWithTheirObjectsAndAFixedBodyStaysPut) {
-    auto ground = box(160, 300, 300, 20, BodyType::static_);
-    auto crate = box(160, 280, 20, 20);
-    auto post = box(20, 100, 10, 20, BodyType::static_);
-    engine->runFrames(120);
-    ASSERT_FALSE(crate->body()->isAwake());
-    const double resting = crate->y;
-    physics().shiftOrigin(0, 50);
-    ground->y -= 50;
-    crate->y -= 50;
-    engine->runFrames(1);
-    EXPECT_DOUBLE_EQ(ground->y, 250);
-    EXPECT_NEAR(crate->y, resting - 50, 0.01);
-    EXPECT_DOUBLE_EQ(post->y, 100);
-    auto faller = box(20, 75, 10, 10);  // lands on the post's top at 90, or on the ground if it moved
-    engine->runFrames(90);
-    EXPECT_NEAR(faller->y, 85, 1.0);
-    engine->runFrames(60);
-    EXPECT_NEAR(crate->y, resting - 50, 0.01);  // still resting on the ground
-}
-
 TEST_F(PhysicsTest, ForceIsNewtonsOnBoxTwoDsMetre) {
     physics().setGravity(0, 0);
     auto torso = box(160, 240, 30, 40);

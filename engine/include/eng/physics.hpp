@@ -168,10 +168,6 @@ public:
     /// One step of 1/60 s unless paused: follows objects the game moved, steps, writes every body's
     /// position and angle back into its object. Destroys what was removed since the last step first.
     void step();
-    /// A scroll: moves every body by (-dx, -dy) content units in one pass over the world, for a
-    /// game that moves all their objects by the same amount at once. A body whose object did not
-    /// move with them (a fixed one) is put back where its object is at the next step.
-    void shiftOrigin(double dx, double dy);
     /// Hands the collisions gathered in the last step to the objects' listeners. Events naming a
     /// body or object that went since are dropped.
     void deliverCollisions();

@@ -147,20 +147,6 @@ void Physics::step() {
     for (auto& [id, body] : bodies_) writeBack(*body);
 }
 
-// Cheaper than teleporting every body after a scroll: one pass over the world and no broad-phase
-// moves. The bodies are woken as a teleport would, so a play keeps the same character.
-void Physics::shiftOrigin(double dx, double dy) {
-    if (world_->IsLocked()) return;  // inside a step: the objects' move is followed body by body
-    world_->ShiftOrigin(toMetres(dx, dy));
-    for (auto& [id, body] : bodies_) {
-        if (body->dead_) continue;
-        body->writtenX_ -= dx, body->writtenY_ -= dy;
-        body->seenPosition_[0] = body->body_->GetPosition().x;
-        body->seenPosition_[1] = body->body_->GetPosition().y;
-        body->body_->SetAwake(true);
-    }
-}
-
 bool Physics::ownerGone(const Body& body) const {
     if (body.tracksOwner_ && body.objectRef_.expired()) return true;
     return body.object_->isRemoved();

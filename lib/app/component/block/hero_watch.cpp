@@ -12,7 +12,6 @@
 #include "eng/bus.hpp"
 #include "eng/engine.hpp"
 #include "eng/log.hpp"
-#include "eng/physics.hpp"
 #include "eng/timer.hpp"
 #include "eng/trace.hpp"
 
@@ -109,10 +108,7 @@ void scroll(double y) {
     const double d = y - kScrollLine;
     s.movedY -= d;
     auto bottom = alive(s.bottom);
-    if (bottom && bottom->y > kGroundLimit) {
-        eng::current().physics().shiftOrigin(0, d);  // the bodies move with their objects below
-        trigger(events::UP, nlohmann::json::array({d}));
-    }
+    if (bottom && bottom->y > kGroundLimit) trigger(events::UP, nlohmann::json::array({d}));
 }
 
 // A hero at rest on a stone or an anpan that lies on the hill will come no lower: it has landed.
