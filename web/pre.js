@@ -1,6 +1,8 @@
 // The page's side of the game, run inside the module before main: saves in IndexedDB, audio
 // unlocked by the first touch, the page's visibility, history back as the back key, sharing.
 Module.canvas = Module.canvas || document.getElementById('canvas');
+// "?trace" in the address: the game writes its trace lines to /tmp/trace.jsonl (read by the test).
+if (/[?&]trace\b/.test(location.search)) Module.arguments = ['--trace', '/tmp/trace.jsonl'];
 
 // Saves: /data lives in IndexedDB. It is read back before main, and written out after every
 // frame that committed a save (the engine calls mipotafuSyncSaves), and when the page is hidden.
