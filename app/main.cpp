@@ -10,6 +10,7 @@
 #include "eng/log.hpp"
 #include "eng/replay.hpp"
 #include "autoplay_run.hpp"
+#include "game_config.hpp"
 #include "main.hpp"
 #include "options.hpp"
 
@@ -49,6 +50,7 @@ int refuse(const std::string& message) {
 
 eng::EngineConfig configFrom(const app::Options& o) {
     eng::EngineConfig c;
+    game::configureEngine(c);
     c.headless = o.headless;
     c.pixelWidth = o.width ? o.width : (o.headless ? 320 : 480);
     c.pixelHeight = o.height ? o.height : (o.headless ? 480 : 720);

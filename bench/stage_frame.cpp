@@ -36,6 +36,7 @@
 #include "app/view/stage_links.hpp"
 #include "eng/backend.hpp"
 #include "eng/engine.hpp"
+#include "game_config.hpp"
 #include "eng/input.hpp"
 #include "eng/physics.hpp"
 #include "eng/scene.hpp"
@@ -69,6 +70,7 @@ public:
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         resetModules();
         eng::EngineConfig cfg;
+        game::configureEngine(cfg);
         cfg.headless = true;
         cfg.assetDir = MIPOTAFU_ASSET_DIR;
         cfg.dataDir = std::filesystem::temp_directory_path() / ("bench_stage_frame_" + mode + std::to_string(sets));

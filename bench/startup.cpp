@@ -10,6 +10,7 @@
 
 #include "eng/engine.hpp"
 #include "eng/scene.hpp"
+#include "game_config.hpp"
 #include "main.hpp"
 
 namespace {
@@ -27,6 +28,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         std::filesystem::remove_all(dataDir);
         game::resetModules();
         eng::EngineConfig cfg;
+        game::configureEngine(cfg);
         cfg.headless = !window;
         cfg.pixelWidth = window ? 480 : 320;
         cfg.pixelHeight = window ? 720 : 480;

@@ -5,15 +5,13 @@
 #include <set>
 #include <utility>
 
-#include "app/component/block/info.hpp"
+#include "appdata/block_kinds.hpp"
 #include "appdata/geometry/polyomino.hpp"
 
 namespace appdata::geometry {
 namespace {
 
-namespace info = app::component::block::info;
-
-std::vector<GridCell> cellsOf(const info::BlockKind& kind) {
+std::vector<GridCell> cellsOf(const BlockKind& kind) {
     std::vector<GridCell> cells;
     int cmin = 0;
     for (int o : kind.ids) cmin = std::min(cmin, o - 8 * ((o + 2) / 8));
@@ -90,7 +88,7 @@ void shapeSpecial(BlockOutline& out) {
     }
 }
 
-BlockOutline build(const info::BlockKind& kind) {
+BlockOutline build(const BlockKind& kind) {
     BlockOutline out;
     out.name = kind.name;
     out.cells = cellsOf(kind);
@@ -113,7 +111,10 @@ BlockOutline build(const info::BlockKind& kind) {
 const std::vector<BlockOutline>& blockOutlines() {
     static const std::vector<BlockOutline> all = [] {
         std::vector<BlockOutline> list;
-        for (const std::string& name : info::names()) list.push_back(build(*info::byName(name)));
+        // One outline per distinct name, in the order the names first appear.
+        std::set<std::string> seen;
+        for (const BlockKind& kind : BLOCK_KINDS)
+            if (seen.insert(kind.name).second) list.push_back(build(kind));
         return list;
     }();
     return all;

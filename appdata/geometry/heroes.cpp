@@ -68,19 +68,23 @@ HeroFigure mipo() {
     return f;
 }
 
-// Hero 2: a squirrel with tall ears and a bushy tail.
+// Hero 2: a squirrel with tufted ears and a bushy tail. Its legs and tail are held rigidly to the torso,
+// and its tail is heavier than the rest, so it sits on flat rests at one level, its seat, both feet and the
+// foot of its tail: the weight falls between them and the torso stands upright, and the seat takes the
+// weight off the pins of the legs. (Each rest is 53.8 px below the torso's centre: seat at 37.1 + 16.7,
+// legs at 42 + 11.8, tail at -6 + 59.8.)
 HeroFigure risu() {
     HeroFigure f{2, "risu", {}, {}};
     f.parts = {
         part("tail", "tale_risu.png", "tale_risu", -31.5, -3, 116, 148,
-             {ellipse(10, 16, 40, 24, -20), ellipse(-12, -32, 26, 40, 15)}),
+             {seat(18, 49.5, 30, 18, 55), ellipse(-6, -4, 24, 42, 15)}),
         part("left_arm", "left_arm_risu.png", "left_arm_risu", -7, -15, 56, 56, {ellipse(-9, 7, 18, 7.5, 135)}),
-        part("left_leg", "left_leg_risu.png", "left_leg_risu", -7, 21, 48, 40, {ellipse(-2, 6, 16, 10, 30)}),
-        part("right_leg", "right_leg_risu.png", "right_leg_risu", 7, 21, 48, 40, {ellipse(2, 6, 16, 10, -30)}),
+        part("left_leg", "left_leg_risu.png", "left_leg_risu", -7, 21, 48, 40, {seat(-2, 6, 14, 9, 50)}),
+        part("right_leg", "right_leg_risu.png", "right_leg_risu", 7, 21, 48, 40, {seat(2, 6, 14, 9, 50)}),
         part("right_arm", "right_arm_risu.png", "right_arm_risu", 6, -15, 56, 56, {ellipse(10, 6.5, 18, 7.5, 45)}),
-        part("torso", "body_risu.png", "body_risu", 0, 0, 64, 112, {ellipse(0, -4, 27, 48)}),
+        part("torso", "body_risu.png", "body_risu", 0, 0, 64, 112, {ellipse(0, -4, 27, 48), seat(0, 37.1, 20, 26, 50)}),
         part("head", "risu-face.png", "head_risu", 0, -47, 70, 110,
-             {ellipse(-17, -24, 10, 22, -12), ellipse(17, -24, 10, 22, 12), ellipse(0, 22, 31, 30),
+             {ellipse(-16, -20, 9, 14, -20), ellipse(16, -20, 9, 14, 20), ellipse(0, 22, 31, 30),
               ellipse(0, 36, 16, 11, 0, Tone::Light)},
              3),
     };
@@ -89,12 +93,13 @@ HeroFigure risu() {
     return f;
 }
 
-// Hero 3: a raccoon, a round trunk with a striped tail and a wide fluffy head.
+// Hero 3: a raccoon, a round trunk with a striped tail and a wide fluffy head; its feet are cut flat, so
+// it stands on them instead of rocking on a point.
 HeroFigure arai() {
     HeroFigure f{3, "arai", {}, {}};
     f.parts = {
         part("torso", "body_ara.png", "body_ara", 0, 0, 292, 224,
-             {ellipse(95, 30, 50, 24, -28), ellipse(0, -5, 72, 100), ellipse(0, 92, 70, 17, 0, Tone::Dark),
+             {ellipse(95, 30, 50, 24, -28), ellipse(0, -5, 72, 100), seat(0, 100, 92, 17, 62, Tone::Dark),
               ellipse(-46, 0, 18, 32, 20, Tone::Dark), ellipse(46, 0, 18, 32, -20, Tone::Dark)}),
         part("head", "arai-face.png", "head_ara1", 9.5, -89, 234, 240,
              {ellipse(-66, -76, 26, 30, -18), ellipse(66, -76, 26, 30, 18), ellipse(0, 40, 112, 48, 0, Tone::Light),

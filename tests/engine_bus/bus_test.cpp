@@ -11,8 +11,8 @@ namespace {
 TEST(Bus, CallsEveryObserverWithTheArgumentsInOrder) {
     eng::Bus bus;
     std::vector<std::string> seen;
-    bus.observe("get-score", [&](const eng::Bus::Args& a) { seen.push_back("a" + a.dump()); });
-    bus.observe("get-score", [&](const eng::Bus::Args& a) { seen.push_back("b" + a.dump()); });
+    bus.observe("get-score", [&](const eng::Bus::Args& a) { seen.push_back(std::string("a").append(a.dump())); });
+    bus.observe("get-score", [&](const eng::Bus::Args& a) { seen.push_back(std::string("b").append(a.dump())); });
     bus.observe("other", [&](const eng::Bus::Args&) { seen.push_back("wrong"); });
     bus.trigger("get-score", {50, 5});
     ASSERT_EQ(seen.size(), 2u);

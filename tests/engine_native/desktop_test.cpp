@@ -18,7 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void desktop(eng::EngineConfig& config) { config.headless = false; }
+void desktop(eng::EngineConfig& config) {
+    config.headless = false;
+    config.shareFileName = "shared-by-test.jpg";
+}
 
 // The buttons of the dialog on screen, in order: the rectangles that listen for taps.
 std::vector<eng::DisplayObject*> dialogButtons(eng::Group& group) {
@@ -139,7 +142,7 @@ TEST_F(DesktopTest, SharedPictureLandsInThePicturesFolder) {
 
     auto ok = native().share({"", "https://store.example/app", source});
     EXPECT_TRUE(ok.ok);
-    EXPECT_EQ(ok.savedPath, pictures / "share-mipotafu.jpg");
+    EXPECT_EQ(ok.savedPath, pictures / "shared-by-test.jpg");
     EXPECT_TRUE(fs::exists(ok.savedPath));
 
     auto missing = native().share({"", "", dir / "no-such.jpg"});

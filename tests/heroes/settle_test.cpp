@@ -1,9 +1,12 @@
-// Every hero, dropped on a flat floor (hero 1 also on the hill's flat top), comes to rest as one figure:
-// no part flies off, no pivot comes apart, and nothing moves after a few seconds.
+// Every hero, dropped on a flat floor (the top of a stack) and on the hill's flat top, in both modes, comes
+// to rest standing as one figure: no part flies off, no pivot comes apart, the torso stays upright, and
+// nothing moves after a few seconds.
 // Set MIPOTAFU_HERO_SHOTS to a folder to get a picture of each.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "appdata/bed3.hpp"
 #include "hero_fixture.hpp"
@@ -37,12 +40,6 @@ TEST_P(Settle, ComesToRestInOnePiece) {
     auto hero = makeHero(charId, isHard, 160, 300);
     ASSERT_TRUE(hero);
     engine->runFor(2000);
-    if (const char* dir = std::getenv("MIPOTAFU_HERO_SHOTS")) {
-        std::filesystem::create_directories(dir);
-        const std::string name = hero->name + (isHard ? "-hard" : "-normal") + (onHill ? "-hill" : "");
-        const auto file = std::filesystem::path(dir) / (name + ".png");
-        EXPECT_TRUE(engine->screenshot(file));
-    }
 
     for (Role role : kAllRoles) {
         const eng::Joint* pin = hero->pivot(role);
@@ -59,6 +56,14 @@ TEST_P(Settle, ComesToRestInOnePiece) {
     }
 
     engine->runFor(3000);
+    if (const char* dir = std::getenv("MIPOTAFU_HERO_SHOTS")) {
+        std::filesystem::create_directories(dir);
+        const std::string name = hero->name + (isHard ? "-hard" : "-normal") + (onHill ? "-hill" : "");
+        const auto file = std::filesystem::path(dir) / (name + ".png");
+        EXPECT_TRUE(engine->screenshot(file));
+    }
+    const double lean = std::remainder(hero->part(Role::torso)->rotation, 360.0);
+    EXPECT_LT(std::abs(lean), 20) << "the torso leans " << lean << " degrees: the hero tipped over";
     for (const auto& part : hero->parts()) {
         b2Body* b = raw(part.get());
         ASSERT_TRUE(b) << part->name;
@@ -68,10 +73,13 @@ TEST_P(Settle, ComesToRestInOnePiece) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachHeroAtBothScales, Settle,
-                         ::testing::Values(SettleCase{1, false}, SettleCase{1, true}, SettleCase{1, false, true},
-                                           SettleCase{1, true, true}, SettleCase{2, false},
-                                           SettleCase{2, true}, SettleCase{3, false}, SettleCase{3, true},
-                                           SettleCase{4, false}, SettleCase{4, true}),
+                         ::testing::ValuesIn([] {
+                             std::vector<SettleCase> all;
+                             for (int id = 1; id <= 4; ++id)
+                                 for (bool hard : {false, true})
+                                     for (bool hill : {false, true}) all.push_back({id, hard, hill});
+                             return all;
+                         }()),
                          [](const auto& info) {
                              return "hero" + std::to_string(info.param.charId) +
                                     (info.param.isHard ? "Hard" : "Normal") + (info.param.onHill ? "OnHill" : "");

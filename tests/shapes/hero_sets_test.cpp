@@ -42,7 +42,7 @@ const std::vector<PartRow>& partTable() {
         {"mipoC", mipo, "right_arm", 1, 2, 0.6, 2, 65535},
         {"mipoC", mipo, "right_leg", 2, 2, 0.6, 2, 65535},
         {"mipoC", mipo, "tail", 1, 2, 0.6, 2, 1},
-        {"risu", risu, "body_risu", 1, 3, 0.8, 2, 65535},
+        {"risu", risu, "body_risu", 2, 3, 0.8, 2, 65535},
         {"risu", risu, "head_risu", 4, 3, 0.8, 2, 1},
         {"risu", risu, "left_arm_risu", 1, 3, 0.8, 2, 1},
         {"risu", risu, "right_arm_risu", 1, 3, 0.8, 2, 1},

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "eng/backend.hpp"
+#include "game_config.hpp"
 #include "main.hpp"
 
 namespace testsupport {
@@ -42,6 +43,7 @@ Headless::~Headless() {
 void Headless::build() {
     resetGameModules();
     eng::EngineConfig config;
+    game::configureEngine(config);
     config.headless = true;
     config.assetDir = MIPOTAFU_ASSET_DIR;
     config.dataDir = dataDir_;

@@ -126,10 +126,11 @@ FaceLayout faceOf(int hero) {
 
 void headExtrasBehindFace(cairo_t* cr, int hero, const Palette& pal) {
     if (hero == 2) {
-        fillEllipse(cr, -17, -22, 5, 14, pal.accent, 0.9, -12 * M_PI / 180);
-        fillEllipse(cr, 17, -22, 5, 14, pal.accent, 0.9, 12 * M_PI / 180);
-        fillEllipse(cr, -17, -44, 5, 6, pal.dark, 0.8, -12 * M_PI / 180);
-        fillEllipse(cr, 17, -44, 5, 6, pal.dark, 0.8, 12 * M_PI / 180);
+        // pink inside the ears, dark tufts at their tips
+        fillEllipse(cr, -15, -18, 4.5, 8, pal.accent, 0.9, -20 * M_PI / 180);
+        fillEllipse(cr, 15, -18, 4.5, 8, pal.accent, 0.9, 20 * M_PI / 180);
+        fillEllipse(cr, -20, -33, 3.5, 6, pal.dark, 0.9, -20 * M_PI / 180);
+        fillEllipse(cr, 20, -33, 3.5, 6, pal.dark, 0.9, 20 * M_PI / 180);
     } else if (hero == 3) {
         fillEllipse(cr, -66, -74, 13, 16, pal.dark, 0.9, -18 * M_PI / 180);
         fillEllipse(cr, 66, -74, 13, 16, pal.dark, 0.9, 18 * M_PI / 180);
@@ -199,8 +200,8 @@ void decorateBody(cairo_t* cr, int hero, const geo::HeroPart& p, const Palette& 
             cairo_stroke(cr);
         }
         if (hero == 2) {
-            fillEllipse(cr, 8, 14, 24, 10, pal.light, 0.8, -20 * M_PI / 180);
-            fillEllipse(cr, -12, -34, 12, 26, pal.light, 0.8, 15 * M_PI / 180);
+            fillEllipse(cr, 20, 47, 20, 8, pal.light, 0.8);
+            fillEllipse(cr, -8, -10, 12, 26, pal.light, 0.8, 15 * M_PI / 180);
         }
     } else if (role.find("arm") != std::string::npos || role.find("leg") != std::string::npos) {
         if (hero == 1 && p.blobs.size() > 1) {

@@ -68,7 +68,7 @@ std::string formatRanges(std::vector<std::uint64_t> values) {
         while (j + 1 < values.size() && values[j + 1] == values[j] + 1) ++j;
         if (!out.empty()) out += ", ";
         out += std::to_string(values[i]);
-        if (j > i) out += "-" + std::to_string(values[j]);
+        if (j > i) out.append("-").append(std::to_string(values[j]));
         i = j + 1;
     }
     return out;

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
@@ -15,6 +16,10 @@ typedef struct _TTF_Font TTF_Font;
 namespace eng {
 
 struct MaskPixels;
+
+/// The program's font names to font files, best first. "default" serves names the table does not
+/// know; the engine adds no names of its own.
+using FontTable = std::map<std::string, std::vector<std::filesystem::path>, std::less<>>;
 
 class Assets {
 public:
@@ -37,9 +42,10 @@ public:
     /// Drops a cached picture so that the next use reads the file again (a rewritten mask).
     void forget(const std::string& path);
 
-    /// The font file for a font name of the game ("default", "bold", "rounded" and the phone
-    /// font names it uses). Unknown names and missing files fall back to an installed Japanese
-    /// font with one warning line; empty when no font is installed at all.
+    /// Where font names lead; set once at start, before any text is drawn (the engine's config).
+    void setFontTable(FontTable table);
+    /// The font file for a font name of the table. Unknown names and missing files fall back to
+    /// an installed Japanese font with one warning line; empty when no font is installed at all.
     std::filesystem::path fontFile(const std::string& name);
     /// An open font of that name at a pixel size, cached; nullptr when no font can be opened.
     TTF_Font* font(const std::string& name, int pixelSize);
@@ -49,6 +55,7 @@ private:
     std::filesystem::path dir_;
     std::map<std::string, SDL_Surface*> surfaces_;  // nullptr: known missing
     std::map<std::string, std::shared_ptr<const MaskPixels>> masks_;
+    FontTable fontTable_;
     std::map<std::string, std::filesystem::path> fontFiles_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     bool ttfReady_ = false;

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "eng/assets.hpp"
 #include "eng/backend.hpp"
 #include "eng/object.hpp"
 
@@ -40,7 +41,10 @@ struct EngineConfig {
     std::filesystem::path tracePath;   ///< empty: no trace file
     std::filesystem::path recordPath;  ///< empty: no recording
     std::filesystem::path replayPath;  ///< empty: live input
-    std::string title = "みぽみぽたふたふ";
+    // What the program running on the engine is called and how it writes.
+    std::string title;                        ///< the window's title
+    std::string shareFileName = "share.jpg";  ///< the picture the desktop share sheet saves
+    FontTable fonts;                          ///< its font names; empty: the system's Japanese fonts
     /// False: no audio device at all, not even the headless dummy (whose mixing thread would not
     /// survive a fork); sounds keep their books with unknown lengths.
     bool audioDevice = true;

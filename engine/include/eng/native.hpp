@@ -96,7 +96,7 @@ public:
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
 
     // --- Share sheet.
-    /// Desktop: copies the picture to the player's pictures folder as "share-mipotafu.jpg" and
+    /// Desktop: copies the picture to the player's pictures folder under the configured name and
     /// says where; headless: records the payload and succeeds.
     ShareResult share(const SharePayload& payload);
     const std::vector<SharePayload>& shares() const { return shares_; }

@@ -55,7 +55,7 @@ public:
     bool isHitTestable = false;  ///< invisible or transparent objects still get touches when set
     std::string name;            ///< for logs and traces only
 
-    /// Free-form numeric fields the game hangs on objects (isGrumbo, isSwitch, ...). Missing means 0.
+    /// Free-form numeric fields a program hangs on objects. Missing means 0.
     std::unordered_map<std::string, double> fields;
     double field(const std::string& key) const;
 

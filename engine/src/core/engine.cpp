@@ -74,6 +74,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
     system_ = std::make_shared<Group>();
     system_->name = "system layer";
     assets_ = std::make_unique<Assets>(config_.assetDir);
+    assets_->setFontTable(config_.fonts);
     trace_ = std::make_unique<Trace>([this] { return frame_; });
     if (!config_.tracePath.empty() && !trace_->open(config_.tracePath))
         logLine("app", "cannot write the trace " + config_.tracePath.string());

@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* sharedPictureName = "share-mipotafu.jpg";
-
 void putOnClipboard(const SharePayload& payload) {
     std::string text = payload.text;
     if (!payload.url.empty()) text += (text.empty() ? "" : " ") + payload.url;
@@ -36,7 +34,7 @@ ShareResult Native::share(const SharePayload& payload) {
     fs::path dir = system_facts::picturesDir();
     if (dir.empty()) dir = engine_.config().dataDir;
     if (dir.empty()) return {false, {}, "no folder to save the picture in"};
-    fs::path target = dir / sharedPictureName;
+    fs::path target = dir / engine_.config().shareFileName;
     std::error_code ec;
     fs::copy_file(payload.imagePath, target, fs::copy_options::overwrite_existing, ec);
     if (ec) {

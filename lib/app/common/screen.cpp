@@ -1,5 +1,6 @@
 #include "app/common/screen.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "eng/engine.hpp"
@@ -26,6 +27,18 @@ double getWidthDiffHalf() {
     if (!isWide()) return 0;
     return (eng::current().screen().visibleWidth() - eng::Screen::contentWidth) / 2;
 }
+
+double coverWidth() {
+    return std::max(eng::current().screen().visibleWidth(), eng::Screen::contentWidth) + 2;
+}
+
+double coverHeight() {
+    return std::max(eng::current().screen().visibleHeight(), eng::Screen::contentHeight) + 2;
+}
+
+double blockerWidth() { return 2 * coverWidth(); }
+
+double blockerHeight() { return 2 * coverHeight(); }
 
 void reset() { wide.reset(); }
 

@@ -9,6 +9,15 @@ bool isWide();
 double getHeightDiffHalf();
 /// Wide screens: (visible content width - 320) / 2; tall: 0.
 double getWidthDiffHalf();
+/// Width and height of a cover (background, curtain, blocker) centred on the content area that fills the
+/// visible screen as it is now: the visible area with a unit to spare on each side, never less than the
+/// content area.
+double coverWidth();
+double coverHeight();
+/// The same for a blocker that travels with a panel, which may sit off the centre, slide or be scaled:
+/// twice the cover, so that an offset of up to half the screen still leaves no gap.
+double blockerWidth();
+double blockerHeight();
 /// Forget the decision (for tests and for a new engine).
 void reset();
 

@@ -141,7 +141,9 @@ bool isLunchTime() {
 std::optional<int> getDayOfWeek(std::string_view text) {
     auto p = parseDatetime(text);
     if (!p) return std::nullopt;
-    p->hour = p->minute = p->second = "0";
+    p->hour.assign(1, '0');
+    p->minute.assign(1, '0');
+    p->second.assign(1, '0');
     Seconds midnight = fromLocal(toTm(*p));
     Seconds days = midnight >= 0 ? midnight / 86400 : -((-midnight + 86399) / 86400);
     Seconds mod = ((days - 2) % 7 + 7) % 7;

@@ -1,6 +1,7 @@
 #include "app/view/result.hpp"
 
 #include "app/common/globals.hpp"
+#include "app/common/screen.hpp"
 #include "app/component/ad.hpp"
 #include "app/component/effect/munu.hpp"
 #include "app/model/se.hpp"
@@ -73,7 +74,8 @@ void ResultScene::buildButtons() {
         retryBtn_->x = app::common::globals().centerX;
     }
     const auto& g = app::common::globals();
-    white_ = eng::newRect(*uiLayer_, g.centerX, g.centerY, 852, 1136);
+    white_ = eng::newRect(*uiLayer_, g.centerX, g.centerY, app::common::screen::coverWidth(),
+                           app::common::screen::coverHeight());
     white_->setFillColor(1, 1, 1);
     white_->alpha = 1;
 }

@@ -9,7 +9,6 @@
 namespace app::view::stage {
 namespace {
 
-constexpr double kCoverSide[2] = {852, 1136};
 constexpr double kStarDim = 0.3;
 
 // The texts of the display are placed by their top-left corner.
@@ -77,7 +76,8 @@ Hud buildHud(eng::Group& view, const std::string& mode, std::function<void()> on
         }
     }
     if (mode == "level") hud.stars = newStars(*hud.layer, h);
-    hud.white = eng::newRect(*hud.layer, g.centerX, g.centerY, kCoverSide[0], kCoverSide[1]);
+    hud.white = eng::newRect(*hud.layer, g.centerX, g.centerY, app::common::screen::coverWidth(),
+                             app::common::screen::coverHeight());
     hud.white->setFillColor(1, 1, 1);
     hud.white->alpha = 0;
     hud.white->name = "white";

@@ -25,6 +25,7 @@
 #include "eng/object.hpp"
 #include "eng/replay.hpp"
 #include "eng/trace.hpp"
+#include "game_config.hpp"
 #include "main.hpp"
 
 namespace {
@@ -166,6 +167,7 @@ long long number(const std::string& s) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     eng::EngineConfig config;
+    game::configureEngine(config);
     config.headless = true;
     config.assetDir = MIPOTAFU_ASSET_DIR;
     game::LaunchOptions launch;

@@ -47,9 +47,10 @@ std::vector<UiImage> catalogue() {
     namespace p = palette;
     constexpr auto png = FileKind::Png;
     return {
-        // backgrounds: 852 × 1136 covers the margins of tall and wide screens at scale 0.5
-        {"images/tafu/bg.jpg", 852, 1136, FileKind::Jpeg, drawStageBackground},
-        {"images/tafu/shimau_bg.png", 852, 1136, png, drawFailureBackground},
+        // backgrounds, shown at scale 0.5: 426 × 752 content units cover 4:3 tablets (360 wide) up to
+        // 21:9 phones (747 high)
+        {"images/tafu/bg.jpg", 852, 1504, FileKind::Jpeg, drawStageBackground},
+        {"images/tafu/shimau_bg.png", 852, 1504, png, drawFailureBackground},
         {"images/tafu/cloud01.png", 680, 200, png, drawCloud},
 
         // top screen and mode dial

@@ -1,30 +1,19 @@
 #pragma once
 
-// The fixed list of block kinds from which every stack is built. A kind is addressed by its id, its
-// 1-based position in LIST; level data and templates refer to kinds by id only.
+// The block catalogue: the kinds of appdata looked up by id and by name.
 
 #include <string>
 #include <vector>
 
+#include "appdata/block_kinds.hpp"
+
 namespace app::component::block::info {
 
-/// One polyomino kind. Cell offsets are relative to the anchor cell (the first cell in reading order) on
-/// the stack grid of eight numbers a row: r rows down and c columns right is 8·r + c.
-struct BlockKind {
-    std::string name;      ///< names the image, its "-mask2" mask and the block shape
-    int xOffset = 0;       ///< anchor cell centre → bounding box centre, content units
-    int yOffset = 0;       ///< the same downwards
-    std::vector<int> ids;  ///< cell offsets, anchor (0) first; the count sets the score
-    std::string color;     ///< colour tag of the art; empty = none
-    bool isSwitch = false; ///< knocking it away scores nothing and drops a stone
-    bool isStone = false;  ///< cannot be tapped
-
-    /// Number of cells of the kind.
-    int cells() const { return static_cast<int>(ids.size()); }
-};
+using BlockKind = appdata::BlockKind;
+namespace kind_id = appdata::kind_id;
 
 /// The catalogue, ids 1..49 in list order (LIST[id - 1]). Not to be read during static initialisation.
-extern const std::vector<BlockKind> LIST;
+inline const std::vector<BlockKind>& LIST = appdata::BLOCK_KINDS;
 
 /// Whether `id` names a kind of LIST.
 bool exists(int id);

@@ -3,14 +3,15 @@
 #include <string>
 
 #include "app/common/globals.hpp"
+#include "app/common/screen.hpp"
 #include "app/component/effect/swing.hpp"
 #include "app/component/ui/observe.hpp"
 #include "app/events.hpp"
-#include "eng/bus.hpp"
 #include "app/model/character.hpp"
 #include "app/model/logger.hpp"
 #include "app/model/se.hpp"
 #include "app/model/user.hpp"
+#include "eng/bus.hpp"
 #include "eng/engine.hpp"
 #include "eng/input.hpp"
 #include "eng/native.hpp"
@@ -154,7 +155,8 @@ void Panel::buildCell(int n) {
 }
 
 void Panel::build() {
-    auto blocker = eng::newRect(*this, 0, 0, 852, 1136);
+    auto blocker = eng::newRect(*this, 0, 0, app::common::screen::blockerWidth(),
+                                app::common::screen::blockerHeight());
     blocker->setFillColor(0, 0, 0);
     blocker->alpha = 0.01;
     blocker->isHitTestable = true;

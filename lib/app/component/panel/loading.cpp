@@ -1,6 +1,7 @@
 #include "app/component/panel/loading.hpp"
 
 #include "app/common/globals.hpp"
+#include "app/common/screen.hpp"
 #include "eng/display.hpp"
 #include "eng/engine.hpp"
 #include "eng/input.hpp"
@@ -12,7 +13,8 @@ std::shared_ptr<eng::Group> create(bool showBg) {
     auto group = eng::newGroup(eng::current().root());
     group->x = g.centerX;
     group->y = g.centerY;
-    auto blocker = eng::newRect(*group, 0, 0, 852, 1136);
+    auto blocker = eng::newRect(*group, 0, 0, app::common::screen::blockerWidth(),
+                                app::common::screen::blockerHeight());
     blocker->setFillColor(0, 0, 0);
     blocker->alpha = 0.1;
     blocker->isHitTestable = true;

@@ -1,5 +1,6 @@
 #include "app/component/panel/pause_frame.hpp"
 
+#include "app/common/screen.hpp"
 #include "eng/engine.hpp"
 #include "eng/input.hpp"
 #include "eng/physics.hpp"
@@ -8,7 +9,8 @@
 namespace app::component::panel::pause_frame {
 
 std::shared_ptr<eng::Rect> addBlocker(eng::Group& group, double alpha) {
-    auto blocker = eng::newRect(group, 0, 0, BLOCKER_WIDTH, BLOCKER_HEIGHT);
+    auto blocker = eng::newRect(group, 0, 0, app::common::screen::blockerWidth(),
+                                app::common::screen::blockerHeight());
     blocker->setFillColor(0, 0, 0);
     blocker->alpha = alpha;
     blocker->isHitTestable = true;

@@ -12,9 +12,9 @@ namespace app::component::panel::pause_frame {
 
 /// Dim of the screen behind the pause and continue panels.
 inline constexpr double BLOCKER_ALPHA = 0.8;
-inline constexpr double BLOCKER_WIDTH = 852, BLOCKER_HEIGHT = 1136;
 
-/// A black 852 x 1136 rectangle centred on the group's origin that takes every touch and tap.
+/// A black rectangle twice as large as the visible screen, centred on the group's origin, that takes
+/// every touch and tap.
 std::shared_ptr<eng::Rect> addBlocker(eng::Group& group, double alpha);
 /// An image at (x, y), scale 0.5, whose taps call onTap (and go no further).
 std::shared_ptr<eng::Image> addImageButton(eng::Group& group, const std::string& path, double x, double y,

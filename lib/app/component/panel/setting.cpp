@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/common/globals.hpp"
+#include "app/common/screen.hpp"
 #include "app/common/settings.hpp"
 #include "app/common/webview.hpp"
 #include "app/component/effect/munu.hpp"
@@ -113,7 +114,8 @@ void SettingPanel::buildLinks() {
 }
 
 void SettingPanel::build() {
-    auto blocker = eng::newRect(*this, 0, 0, 852, 1136);
+    auto blocker = eng::newRect(*this, 0, 0, app::common::screen::blockerWidth(),
+                                app::common::screen::blockerHeight());
     blocker->setFillColor(0, 0, 0);
     blocker->alpha = 0;
     blocker->isHitTestable = true;

@@ -2,6 +2,7 @@
 
 #include "app/common/globals.hpp"
 #include "app/common/roundednumber.hpp"
+#include "app/common/screen.hpp"
 #include "app/component/effect/munu.hpp"
 #include "app/component/sharesheet.hpp"
 #include "app/model/se.hpp"
@@ -86,7 +87,8 @@ void SharePanel::open(const nlohmann::json& record) {
     const auto& g = app::common::globals();
     x = g.centerX;
     y = g.centerY - 20;
-    auto blocker = eng::newRect(*this, 0, 0, 852, 1136);
+    auto blocker = eng::newRect(*this, 0, 0, app::common::screen::blockerWidth(),
+                                app::common::screen::blockerHeight());
     blocker->setFillColor(0, 0, 0);
     blocker->alpha = 0.1;
     blocker->isHitTestable = true;

@@ -140,7 +140,8 @@ void SuccessPanel::open() {
     const auto& g = app::common::globals();
     x = g.centerX;
     y = g.centerY - 20;
-    auto blocker = eng::newRect(*this, 0, 0, 852, 1136);
+    auto blocker = eng::newRect(*this, 0, 0, app::common::screen::blockerWidth(),
+                                app::common::screen::blockerHeight());
     blocker->setFillColor(0, 0, 0);
     blocker->alpha = 0;
     swallowInput(*blocker);
