@@ -5,10 +5,12 @@
 
 #include "eng/backend.hpp"
 #include "eng/engine.hpp"
+#include "game_config.hpp"
 #include "main.hpp"
 
 int main(int argc, char** argv) {
     eng::EngineConfig config;
+    game::configureEngine(config);
     config.headless = false;
     config.assetDir = "/assets";
     config.dataDir = "/data";
