@@ -34,11 +34,13 @@ struct ScratchDir {
 
 std::string checkAutoplay(const Options& o) {
     if (o.autoplay.empty()) {
-        if (o.jobs || o.minutes > 0 || !o.stats.empty()) return "--jobs, --minutes and --stats belong to --autoplay";
+        if (o.jobs || o.minutes > 0 || !o.stats.empty() || !o.profile.empty()) return "--jobs, --minutes, --stats and --profile belong to --autoplay";
         return {};
     }
     if (!o.replay.empty()) return "--autoplay plays by itself; it cannot follow --replay";
     if (o.frames > 0) return "--autoplay plays to the end of each play; leave out --frames";
+    if (!o.profile.empty() && !autoplay::findProfile(o.profile))
+        return "--profile wants one of " + autoplay::profileNames() + ", not \"" + o.profile + "\"";
     auto plan = autoplay::parsePlan(o.autoplay, component::block::level::levelCount());
     return plan.error;
 }
@@ -60,6 +62,7 @@ int runAutoplay(const Options& o, eng::EngineConfig config) {
     bot.jobs = o.jobs ? o.jobs : defaultJobs();
     bot.minutes = o.minutes;
     bot.stats = o.stats;
+    if (!o.profile.empty()) bot.profile = *autoplay::findProfile(o.profile);
 
     eng::Engine engine(config, nullptr);
     // Memory only: copies of the process must not share a database file, and nothing is kept.

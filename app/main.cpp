@@ -9,10 +9,12 @@
 #include "eng/engine.hpp"
 #include "eng/log.hpp"
 #include "eng/replay.hpp"
+#include "app/datasource/local.hpp"
 #include "autoplay_run.hpp"
 #include "game_config.hpp"
 #include "main.hpp"
 #include "options.hpp"
+#include "shutdown.hpp"
 
 namespace {
 
@@ -85,12 +87,20 @@ int main(int argc, char** argv) {
         if (!out.empty() && !writable(out)) return refuse("cannot write " + out.string());
     if (!o.autoplay.empty()) return app::runAutoplay(o, configFrom(o));
 
+    namespace local = app::datasource::local;
     eng::Engine engine(configFrom(o), nullptr);
     game::start(engine, game::LaunchOptions{o.settings});
+    if (local::storage() == local::Storage::taken && o.headless) {
+        std::fprintf(stderr, "mipotafu: already running on %s\n", engine.config().dataDir.c_str());
+        return 1;
+    }
+    app::quitOnSignals(engine);
     if (o.headless && o.frames > 0)
         engine.runFrames(static_cast<int>(o.frames));
     else
         engine.run(o.frames);
-    if (!o.screenshot.empty() && !engine.screenshot(o.screenshot)) return 1;
-    return 0;
+    const bool shot = o.screenshot.empty() || engine.screenshot(o.screenshot);
+    const bool secondCopy = local::storage() == local::Storage::taken;
+    local::close();
+    return shot && !secondCopy ? 0 : 1;
 }

@@ -64,6 +64,7 @@ const std::map<std::string, Setter>& valueFlags() {
              return {};
          }},
         {"--stats", [](const std::string& v, Options& o) { o.stats = v; return std::string(); }},
+        {"--profile", [](const std::string& v, Options& o) { o.profile = v; return std::string(); }},
     };
     return flags;
 }
@@ -127,7 +128,8 @@ std::string usage() {
            "                      level-hard:5, level:1-3,7, timeattack[:N], challenge[:N]\n"
            "  --jobs N            the bot's look-ahead copies at once (default: the cores, at most 8)\n"
            "  --minutes M         the bot plays its list again and again for M minutes of game time\n"
-           "  --stats FILE        the bot writes frame cost and memory as a JSON line every 10 game seconds\n";
+           "  --stats FILE        the bot writes frame cost and memory as a JSON line every 10 game seconds\n"
+           "  --profile NAME      how the bot plays: expert (default), casual or novice\n";
 }
 
 }  // namespace app

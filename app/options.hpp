@@ -23,6 +23,7 @@ struct Options {
     int jobs = 0;                   ///< look-ahead copies at once; 0: the bot's default
     double minutes = 0;             ///< > 0: the bot plays for this much game time
     std::filesystem::path stats;    ///< the bot's minute-by-minute figures
+    std::string profile;            ///< how the bot plays (expert, casual, novice); empty: expert
 };
 
 struct ParsedOptions {

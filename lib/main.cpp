@@ -126,6 +126,7 @@ void start(eng::Engine& engine, const LaunchOptions& options) {
     // Models that act when loaded: the database, the device id, the sound switches.
     if (options.inMemoryDatabase) app::datasource::local::loadInMemory();
     app::datasource::local::load();
+    engine.whenBackgrounded([] { app::datasource::local::checkpoint(); });
     app::model::session::load();
     app::model::bgm::load();
     app::model::se::load();

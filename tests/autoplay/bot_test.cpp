@@ -58,7 +58,7 @@ TEST(Bot, ClearsTheFirstLevelsWithStarsAndPrintsOneLineEach) {
     EXPECT_EQ(run.status, 0);
     ASSERT_EQ(run.lines.size(), 2u);
     const std::set<std::string> fields = {"mode", "level", "hard", "seed", "outcome", "stars", "score", "knocked",
-                                          "cells", "taps", "rescues", "game_s", "wall_s"};
+                                          "cells", "taps", "rescues", "game_s", "wall_s", "profile"};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(run.lines[static_cast<size_t>(i)]);
         const auto line = nlohmann::json::parse(run.lines[static_cast<size_t>(i)]);
@@ -66,6 +66,7 @@ TEST(Bot, ClearsTheFirstLevelsWithStarsAndPrintsOneLineEach) {
         for (const auto& item : line.items()) keys.insert(item.key());
         EXPECT_EQ(keys, fields);
         EXPECT_EQ(line["mode"], "level");
+        EXPECT_EQ(line["profile"], "expert");
         EXPECT_EQ(line["level"], i + 1);
         EXPECT_EQ(line["hard"], false);
         EXPECT_EQ(line["seed"], 1);
@@ -88,6 +89,29 @@ TEST(Bot, TheSameSeedPlaysTheSameWhateverTheJobs) {
     ASSERT_EQ(first.lines.size(), 1u);
     ASSERT_EQ(second.lines.size(), 1u);
     EXPECT_EQ(withoutWallTime(first.lines[0]), withoutWallTime(second.lines[0]));
+}
+
+// The weaker players tap at their own pace, name themselves in each line, and a seed plays the same
+// way twice (their random taps come from the seed, not from the game's random source).
+TEST(Bot, ProfilesKeepTheirTempoAndRepeatForASeed) {
+    struct Case {
+        const char* profile;
+        double maxTapsPerSecond;
+    };
+    for (const Case& c : {Case{"casual", 2.1}, Case{"novice", 1.05}}) {
+        SCOPED_TRACE(c.profile);
+        BotOptions o = levels({1}, 2);
+        o.profile = *autoplay::findProfile(c.profile);
+        const Printed first = playFresh(o), second = playFresh(o);
+        ASSERT_EQ(first.lines.size(), 1u);
+        ASSERT_EQ(second.lines.size(), 1u);
+        EXPECT_EQ(withoutWallTime(first.lines[0]), withoutWallTime(second.lines[0]));
+        const auto line = nlohmann::json::parse(first.lines[0]);
+        EXPECT_EQ(line["profile"], c.profile);
+        EXPECT_GT(line["taps"].get<int>(), 0);
+        EXPECT_LE(line["taps"].get<double>(), c.maxTapsPerSecond * line["game_s"].get<double>() + 1);
+    }
+    EXPECT_FALSE(autoplay::findProfile("pro"));
 }
 
 TEST(Bot, APlayGivenUpIsATimeoutAndTheNextStartsWithItsOwnClock) {

@@ -114,6 +114,29 @@ TEST_F(Watch, LandsAfterSixtyEqualSamplesOnlyOnceTheHillWasTouched) {
     EXPECT_FALSE(hero->sweating);
 }
 
+// A hero lying on an anpan that rests on the hill never touches the hill itself, yet comes no
+// lower: it has landed. On an anpan held up by anything else it has not.
+TEST_F(Watch, LandsAtRestOnABodyThatRestsOnTheHill) {
+    for (const bool anpanOnHill : {true, false}) {
+        SCOPED_TRACE(anpanOnHill ? "anpan on the hill" : "anpan on a shelf");
+        heroBodies = true;
+        startPlay("level", 1);
+        hill->y = 420;  // flat top at 366.5, clear of the fall line and of scrolling
+        const double hillTop = 420 - 107 * 0.5;
+        if (!anpanOnHill) {
+            auto shelf = eng::newRect(*stack, 160, hillTop - 25, 120, 10);
+            engine->physics().addBody(*shelf, eng::BodyType::static_, {});
+        }
+        manager::create({.id = 47, .group = *stack, .x = 151, .y = hillTop - 90});
+        hero->place(160, hillTop - 150);
+        for (int i = 0; i < 240 && events("success").empty(); ++i) tick();
+        EXPECT_FALSE(state().canSuccess) << "the hero itself never touched the hill";
+        EXPECT_LT(hero->getBodyPos(), hillTop - 36) << "the hero lies on the anpan";
+        EXPECT_EQ(events("success").size(), anpanOnHill ? 1u : 0u);
+        engine->trace().clear();
+    }
+}
+
 TEST_F(Watch, FallsBelowTheLineFailWhereNoContinueIsOffered) {
     struct Case {
         std::string mode;

@@ -1,6 +1,7 @@
 // The collection panel: what a fresh player sees, buying with exactly enough and too few shells,
 // cancelling, choosing an owned character, and panels opened and closed again.
 #include "../top/screens_fixture.hpp"
+#include "../storage/commit_counter.hpp"
 
 #include "app/component/panel/collection.hpp"
 #include "app/component/ui/collectionbtn.hpp"
@@ -118,6 +119,17 @@ TEST_F(CollectionTest, TwoPurchaseQuestionsAnsweredYesSpendOnce) {
     tapCell(*panel, 2);  // a second tap before the first question is answered
     answer(1);
     answer(1);
+    EXPECT_EQ(user::point(), 10);
+    EXPECT_TRUE(user::hasChar(2));
+}
+
+TEST_F(CollectionTest, APurchaseIsOneCommit) {
+    user::point(40);
+    auto panel = open();
+    tapCell(*panel, 2);
+    CommitCounter counter;
+    answer(1);
+    EXPECT_EQ(counter.commits(), 1) << "a kill between the hero and its price gives the hero for free";
     EXPECT_EQ(user::point(), 10);
     EXPECT_TRUE(user::hasChar(2));
 }

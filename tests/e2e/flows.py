@@ -198,9 +198,9 @@ FLOWS = [
     Flow('buy_heroes', ['play', 'buy_heroes.replay'], buy_heroes, sql=READ + shells(129), wait_after=30,
          shots=[(100, 'collection')]),
     Flow('continue_video', ['play', 'to_select.replay', 'until', f'scene={SELECT}', '100',
-                            'play', 'select_level10.replay', 'until', f'scene={STAGE}', '30',
+                            'play', 'select_level11.replay', 'until', f'scene={STAGE}', '30',
                             'dig', 'side', 'continue-panel', '3000', 'play', 'continue_video.replay'],
-         continue_video, sql=READ + cleared(9), wait_after=200, seed=5,  # seed 5 wins the one-in-three draw
+         continue_video, sql=READ + cleared(9), wait_after=200, seed=4,  # seed 4 falls and wins the one-in-three draw
          shots=[('event=complete-video+-15', 'continue')]),
 ]
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,7 @@ TEST(Bus, ObserverStoppedByAnEarlierCallbackOfTheSameTriggerIsNotCalled) {
 TEST(Bus, EveryTriggerIsTracedWithItsArguments) {
     long long frame = 42;
     eng::Trace trace([&] { return frame; });
+    trace.keepLines(true);
     eng::Bus bus(&trace);
     bus.trigger("get-score", {30, 3});
     bus.trigger("success");
@@ -86,6 +90,42 @@ TEST(Bus, EveryTriggerIsTracedWithItsArguments) {
     EXPECT_EQ(events[0]["name"], "get-score");
     EXPECT_EQ(events[0]["args"], nlohmann::json::array({30, 3}));
     EXPECT_EQ(events[1]["args"], nlohmann::json::array());
+}
+
+}  // namespace
+
+namespace {
+
+// A long play must not pile its trace up in memory: lines stay only for a reader that keeps
+// them, while a trace file gets every line either way.
+TEST(Trace, KeepsLinesOnlyForAReaderAndWritesTheFileRegardless) {
+    const auto file = std::filesystem::temp_directory_path() / ("trace_test_" + std::to_string(::getpid()) + ".jsonl");
+    struct Case {
+        bool keep, toFile;
+        size_t kept;
+    };
+    for (const Case c : {Case{false, false, 0}, Case{false, true, 0}, Case{true, false, 2}, Case{true, true, 2}}) {
+        {
+            eng::Trace trace([] { return 7LL; });
+            trace.keepLines(c.keep);
+            if (c.toFile) {
+                ASSERT_TRUE(trace.open(file));
+            }
+            EXPECT_EQ(trace.listening(), c.keep || c.toFile);
+            eng::Bus bus(&trace);
+            bus.trigger("up", {3.5});
+            trace.emit("scene", {{"name", "stage"}});
+            EXPECT_EQ(trace.lines().size(), c.kept) << c.keep << c.toFile;
+        }
+        if (!c.toFile) continue;
+        std::ifstream in(file);
+        std::string first, second, third;
+        std::getline(in, first), std::getline(in, second);
+        EXPECT_EQ(nlohmann::json::parse(first)["args"], nlohmann::json::array({3.5}));
+        EXPECT_EQ(nlohmann::json::parse(second)["kind"], "scene");
+        EXPECT_FALSE(std::getline(in, third));
+        std::filesystem::remove(file);
+    }
 }
 
 }  // namespace

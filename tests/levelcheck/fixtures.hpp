@@ -20,6 +20,7 @@ struct PlaySpec {
     int knocked = 36;
     int cells = 72;
     bool hard = false;
+    const char* profile = nullptr;  ///< none: the line names no profile, as the expert's older lines
 };
 
 /// The line the autoplay would print for `p`.
@@ -28,7 +29,7 @@ inline std::string playLine(const PlaySpec& p) {
            ",\"seed\":" + std::to_string(p.seed) + ",\"outcome\":\"" + p.outcome + "\",\"stars\":" +
            std::to_string(p.stars) + ",\"score\":100,\"knocked\":" + std::to_string(p.knocked) + ",\"cells\":" +
            std::to_string(p.cells) + ",\"taps\":" + std::to_string(p.taps) + ",\"game_s\":" +
-           std::to_string(p.gameSeconds) + ",\"wall_s\":1.5}";
+           std::to_string(p.gameSeconds) + ",\"wall_s\":1.5" + (p.profile ? ",\"profile\":\"" + std::string(p.profile) + "\"" : "") + "}";
 }
 
 /// `p` parsed; the builders above always give a good line.

@@ -88,6 +88,45 @@ TEST(ReportMarkdown, HeaderFallsBackWhenTheRunIsUnknown) {
     }
 }
 
+// Several player profiles: one table row per profile, one column per profile in each band, and
+// every play that never ended with the command that replays it.
+TEST(ReportMarkdown, ProfilesSideBySideWithEveryHangAndItsReplay) {
+    std::vector<Play> records;
+    for (std::uint64_t seed : {1, 2}) {
+        records.push_back(play({.level = 3, .seed = seed, .stars = 3}));
+        records.push_back(play({.level = 3, .seed = seed, .stars = 2, .profile = "casual"}));
+        records.push_back(play({.level = 25, .seed = seed, .stars = 3}));
+    }
+    records.push_back(play({.level = 25, .seed = 1, .outcome = "fail", .stars = 0, .profile = "casual"}));
+    records.push_back(play({.level = 25, .seed = 2, .outcome = "stuck", .stars = 1, .gameSeconds = 31.5, .profile = "casual"}));
+    ASSERT_EQ(profilesIn(records), (std::vector<std::string>{"expert", "casual"}));
+    std::vector<Summary> each{aggregate(records, false, "expert"), aggregate(records, false, "casual")};
+    EXPECT_EQ(each[0].runs, 4);
+    EXPECT_EQ(each[1].runs, 4);
+    EXPECT_EQ(each[1].hangs.size(), 1u);
+    RunInfo info;
+    info.binary = "build/app/mipotafu";
+    const std::string md = renderProfiles(each, info);
+    std::size_t at = 0;
+    for (const char* part : {"| expert | 1-2 (2) | 4/4 (100.0%) | 0 / 0 / 4 | 0 | 0 |\n",
+                             "| casual | 1-2 (2) | 2/4 (50.0%) | 0 / 2 / 0 | 1 | 0 |\n",
+                             "| 1-20 | 100.0% (2/2) | 100.0% (2/2) |\n",
+                             "| 21-40 | 100.0% (2/2) | 0.0% (0/2), 1 hang |\n",
+                             "- casual, level 25, seed 2: stuck after 31.5 game s; replay: "
+                             "`build/app/mipotafu --autoplay level:25 --seed 2 --profile casual --jobs 1`\n"}) {
+        const auto found = md.find(part, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << part << "\n" << md;
+        at = found;
+    }
+    // The profile's own report lists the hang among its problems.
+    const std::string own = renderMarkdown(each[1], info);
+    EXPECT_NE(own.find("# Level check: normal levels, casual player"), std::string::npos);
+    EXPECT_NE(own.find("- Level 25, seed 2: the play never ended (stuck after 31.5 game s); replay: `build/app/mipotafu "
+                       "--autoplay level:25 --seed 2 --profile casual --jobs 1`"),
+              std::string::npos)
+        << own;
+}
+
 TEST(ReportMarkdown, Durations) {
     EXPECT_EQ(formatDuration(0), "0.0 s");
     EXPECT_EQ(formatDuration(59.94), "59.9 s");

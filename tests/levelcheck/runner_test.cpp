@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "runner.hpp"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,8 @@ TEST(Runner, PassesTheLevelSeedAndVariantToTheChild) {
                                         "/w/tmp/a"}));
     const RunConfig hard{"game", true, 1, 0, "/w"};
     EXPECT_EQ(childArguments(hard, {7, 42}, "/w/tmp/a")[2], "level-hard:7");
+    const auto casual = childArguments(normal, {7, 42, "casual"}, "/w/tmp/a");
+    EXPECT_EQ(std::vector<std::string>(casual.end() - 2, casual.end()), (std::vector<std::string>{"--profile", "casual"}));
 }
 
 TEST(Runner, KeepsEachPlayAndRecordsEveryWayAChildCanBreak) {
@@ -75,7 +78,11 @@ TEST(Runner, KeepsEachPlayAndRecordsEveryWayAChildCanBreak) {
     EXPECT_EQ(outcomes(907), (V{"clear: ", "clear: "}));
 
     // What a broken child said is kept: its uncounted lines in the record, its stderr in a log.
-    const Play& garbage = levels[903][1];
+    // (Children finish in any order on a busy machine: find seed 1's record rather than count on its place.)
+    const auto brokenSeed1 = std::find_if(levels[903].begin(), levels[903].end(),
+                                          [](const Play& p) { return p.outcome == Outcome::Broken && p.seed == 1; });
+    ASSERT_NE(brokenSeed1, levels[903].end());
+    const Play& garbage = *brokenSeed1;
     EXPECT_NE(garbage.line.find("\"uncounted_lines\":[\"not json\"]"), std::string::npos) << garbage.line;
     ASSERT_EQ(garbage.log, "logs/level-903-seed-1.log");
     EXPECT_TRUE(std::filesystem::exists(dir.path() / garbage.log));

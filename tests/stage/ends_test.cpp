@@ -1,6 +1,9 @@
 // A play ends once: the first "success" or "failure" decides, a later one changes nothing.
 #include "stage_fixture.hpp"
 
+#include "../storage/commit_counter.hpp"
+#include "app/component/panel/success.hpp"
+
 namespace {
 
 using namespace stagetest;
@@ -51,6 +54,22 @@ TEST_F(Ends, TheResultSceneGetsThePercentCappedAtOne) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]["percent"], 1);
     EXPECT_EQ(results[0]["level"], 4);
+}
+
+// A kill between two commits of one clear would keep the stars and lose their shells for good,
+// since the stars no longer rise on the next clear.
+TEST_F(Ends, AClearIsStoredInOneCommit) {
+    app::component::panel::success::install();  // the real panel, which stores the best score
+    auto& s = enter({{"mode", "level"}, {"level", 7}});
+    engine().bus().trigger("get-score", nlohmann::json::array({490, 49}));
+    ASSERT_EQ(s.play().currentStars, 2);
+    const long long shells = user::point();
+    CommitCounter counter;
+    engine().bus().trigger("success");
+    EXPECT_EQ(counter.commits(), 1);
+    EXPECT_EQ(user::loadLevelStar(7), 2);
+    EXPECT_EQ(user::point(), shells + 2);
+    EXPECT_GT(user::loadHighScore("level", 7), 0);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "autoplay/bot.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "app/component/block/landing.hpp"
 #include "app/component/block/level.hpp"
 #include "app/component/block/manager.hpp"
 #include "app/component/panel/continue.hpp"
@@ -35,9 +38,7 @@ namespace manager = app::component::block::manager;
 namespace names = app::view::names;
 using Clock = std::chrono::steady_clock;
 
-constexpr int lookAheadFrames = 90;  // the knock (200 ms) and the fall that follows
 constexpr int speedFrames = 10;      // the hero's speed at the end of a look-ahead is measured over these
-constexpr int gapAfterTap = 14;      // frames before the next decision: the knocked block is gone
 constexpr int waitFrames = 10;       // what "wait" costs when every tap looks worse
 constexpr int enterLimit = 900;      // frames for a play to start, or for its end screen to come
 constexpr int touchId = 0;
@@ -60,7 +61,7 @@ struct PlayResult {
 class Bot {
 public:
     Bot(eng::Engine& engine, const BotOptions& options, std::FILE* out)
-        : engine_(engine), options_(options), out_(out), meter_(options.stats) {
+        : engine_(engine), options_(options), out_(out), meter_(options.stats), rng_(options.seed * 7919 + 17) {
         auto& bus = engine.bus();
         bus.observe("success", [this](const eng::Bus::Args&) { ends_.landed = true; });
         bus.observe("failure", [this](const eng::Bus::Args&) { ends_.failed = true; });
@@ -185,7 +186,7 @@ private:
             if (choice) {
                 tap(*choice);
                 ++r.taps;
-                nextDecision = now + gapAfterTap;
+                nextDecision = now + options_.profile.framesPerTap;
             } else {
                 nextDecision = now + waitFrames;
             }
@@ -252,16 +253,47 @@ private:
         return stage && hero() && !manager::state().shownPanel && engine_.native().openAlerts().empty() && !engine_.physics().isPaused();
     }
 
-    // The tap that looks best a second later, or nothing when waiting looks better.
+    // Whether the hero lands as soon as it lies still: it has touched the hill, or lies on
+    // something that rests on it. Such a hero is never nudged.
+    bool canLand() {
+        auto h = app::component::block::alive(manager::state().grumbo);
+        auto ground = app::component::block::alive(manager::state().bottom);
+        return manager::state().canSuccess || (h && ground && app::component::block::landing::restsOnHillBody(*h, *ground));
+    }
+
+    double coin() { return std::uniform_real_distribution<double>(0, 1)(rng_); }
+
+    const Target& anyOf(const std::vector<Target>& among) {
+        return among[std::uniform_int_distribution<size_t>(0, among.size() - 1)(rng_)];
+    }
+
+    // The block a finger goes for first: the nearest below the hero, else the nearest at all.
+    static const Target& underHero(const std::vector<Target>& among, const HeroSight& h) {
+        const Target* best = &among.front();
+        double bestScore = 1e18;
+        for (const Target& t : among) {
+            const double score = std::abs(t.x - h.x) + (t.y > h.y ? 0.3 : 3.0) * std::abs(t.y - h.y);
+            if (score < bestScore) bestScore = score, best = &t;
+        }
+        return *best;
+    }
+
+    // The tap this player makes now, or nothing when waiting looks better.
     std::optional<Target> decide(bool stalled) {
         if (const char* dir = std::getenv("MIPOTAFU_AUTOPLAY_SHOTS"))
             engine_.screenshot(std::filesystem::path(dir) / ("f" + std::to_string(frames_) + ".png"));
         auto candidates = targets(engine_);
+        const Profile& profile = options_.profile;
+        // Two draws at every decision, used or not, so that a seed plays the same way throughout.
+        const double whim = coin(), habit = coin();
+        if (!candidates.empty() && whim < profile.randomShare) return anyOf(candidates);
         // After a while without progress a nudge may be the way on (a hero standing on a stone);
-        // not sooner: a nudged hero never lies still long enough to land.
-        if (stalled)
+        // not sooner: a nudged hero never lies still long enough to land. Never for a hero that
+        // lands once still: the nudge would be all that keeps it from landing.
+        if (stalled && !canLand())
             for (const Target& t : nudges(engine_)) candidates.push_back(t);
         if (candidates.empty()) return std::nullopt;
+        if (profile.lookAheadFrames <= 0) return habit < profile.underHeroShare ? underHero(candidates, *hero()) : anyOf(candidates);
         auto* stage = stageScene(engine_);
         const std::string mode = stage->play().mode;
         Before before;
@@ -276,8 +308,9 @@ private:
             engine_.input().stopRecording();
             if (i < static_cast<int>(candidates.size())) tap(candidates[static_cast<size_t>(i)]);
             double xBefore = 160;
-            for (int f = 0; f < lookAheadFrames && !ends_.landed && !ends_.failed; ++f) {
-                if (f == lookAheadFrames - speedFrames)
+            const int frames = std::max(profile.lookAheadFrames, speedFrames);
+            for (int f = 0; f < frames && !ends_.landed && !ends_.failed; ++f) {
+                if (f == frames - speedFrames)
                     if (auto h = hero()) xBefore = h->x;
                 step();
             }
@@ -380,6 +413,7 @@ private:
                                {"level", wanted.level ? nlohmann::json(*wanted.level) : nlohmann::json(nullptr)},
                                {"hard", wanted.isHard},
                                {"seed", options_.seed},
+                               {"profile", options_.profile.name},
                                {"outcome", r.outcome},
                                {"stars", play.currentStars},
                                {"score", play.score},
@@ -407,6 +441,7 @@ private:
     unsigned long long seenPanel_ = 0;  ///< object id: a new panel may reuse an old one's address
     long long seenAt_ = 0;
     Clock::time_point wallStart_ = Clock::now();
+    std::mt19937_64 rng_;  ///< the player's whims; its own, so the game's random source is untouched
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "autoplay/plan.hpp"
+#include "autoplay/profile.hpp"
 
 namespace eng {
 class Engine;
@@ -21,6 +22,7 @@ struct BotOptions {
     double minutes = 0;             ///< > 0: play the list again and again for this much game time
     std::filesystem::path stats;    ///< empty: none; else a JSON line every ten game seconds
     double playLimitSeconds = 900;  ///< a play that runs this long is given up ("timeout")
+    Profile profile = profiles().front();  ///< how it plays: expert unless told
 };
 
 /// Plays everything asked on an engine that game::start has started. Returns 0, or 1 when the

@@ -69,6 +69,10 @@ std::vector<BandStats> bandStats(const std::map<int, LevelPlays>& byLevel, const
         b.runs += s.runs;
         b.cleared += s.cleared;
         const auto& plays = byLevel.at(s.level).plays;
+        for (const Play* p : plays) {
+            b.hangs += isHang(*p);
+            if (p->outcome == Outcome::Clear) ++b.clearStars[static_cast<size_t>(std::clamp(p->stars, 0, 3))];
+        }
         bandPlays[band].insert(bandPlays[band].end(), plays.begin(), plays.end());
     }
     std::vector<BandStats> out;
@@ -111,9 +115,24 @@ bool allLevelPlaysHard(const std::vector<Play>& records) {
     return any;
 }
 
-Summary aggregate(const std::vector<Play>& records, bool hard) {
+bool isHang(const Play& play) { return play.outcome == Outcome::Timeout || play.outcomeWord == "stuck"; }
+
+std::vector<std::string> profilesIn(const std::vector<Play>& records) {
+    static const std::vector<std::string> known = {"expert", "casual", "novice"};
+    std::set<std::string> seen;
+    for (const auto& r : records)
+        if (r.mode == "level") seen.insert(r.profile);
+    std::vector<std::string> out;
+    for (const auto& k : known)
+        if (seen.erase(k)) out.push_back(k);
+    out.insert(out.end(), seen.begin(), seen.end());
+    return out;
+}
+
+Summary aggregate(const std::vector<Play>& records, bool hard, const std::string& profile) {
     Summary summary;
     summary.hard = hard;
+    summary.profile = profile;
     std::map<int, LevelPlays> byLevel;
     std::set<std::uint64_t> seeds;
     for (const auto& r : records) {
@@ -125,6 +144,10 @@ Summary aggregate(const std::vector<Play>& records, bool hard) {
             ++summary.skippedOtherVariant;
             continue;
         }
+        if (!profile.empty() && r.profile != profile) {
+            ++summary.skippedOtherProfile;
+            continue;
+        }
         seeds.insert(r.seed);
         auto& group = byLevel[*r.level];
         if (r.outcome == Outcome::Broken) {
@@ -134,6 +157,8 @@ Summary aggregate(const std::vector<Play>& records, bool hard) {
             group.plays.push_back(&r);
             summary.playWallSeconds += r.wallSeconds;
             if (!r.botVersion.empty()) summary.botVersions.insert(r.botVersion);
+            if (isHang(r)) summary.hangs.push_back(r);
+            if (r.outcome == Outcome::Clear) ++summary.clearStars[static_cast<size_t>(std::clamp(r.stars, 0, 3))];
             if (r.outcome != Outcome::Clear && r.outcome != Outcome::Fail && r.outcome != Outcome::Timeout)
                 ++summary.otherOutcomes[r.outcomeWord];
         }
@@ -145,9 +170,9 @@ Summary aggregate(const std::vector<Play>& records, bool hard) {
     }
     summary.bands = bandStats(byLevel, summary.levels);
     summary.seeds.assign(seeds.begin(), seeds.end());
-    std::stable_sort(summary.brokenRuns.begin(), summary.brokenRuns.end(), [](const Play& a, const Play& b) {
-        return std::pair(*a.level, a.seed) < std::pair(*b.level, b.seed);
-    });
+    const auto byLevelThenSeed = [](const Play& a, const Play& b) { return std::pair(*a.level, a.seed) < std::pair(*b.level, b.seed); };
+    std::stable_sort(summary.brokenRuns.begin(), summary.brokenRuns.end(), byLevelThenSeed);
+    std::stable_sort(summary.hangs.begin(), summary.hangs.end(), byLevelThenSeed);
     return summary;
 }
 

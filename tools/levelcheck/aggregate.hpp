@@ -2,6 +2,7 @@
 
 // Figures per level and per band of levels from the plays of one variant (normal or hard).
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -30,20 +31,26 @@ struct LevelStats {
 struct BandStats {
     int first = 0, last = 0;  ///< level numbers the band covers
     int runs = 0, cleared = 0;
+    int hangs = 0;                    ///< plays that never ended: stuck or timed out
+    std::array<int, 4> clearStars{};  ///< clears by the stars they earned (index 0 unused but for a 0-star clear)
     std::optional<double> medianTaps, medianGameSeconds;  ///< over every play of the band's levels
 };
 
 struct Summary {
     bool hard = false;
+    std::string profile;  ///< the one player profile summed up; empty: every profile together
     std::vector<LevelStats> levels;  ///< by level number
     std::vector<BandStats> bands;    ///< only bands that hold a level
     std::vector<std::uint64_t> seeds;  ///< every seed seen, sorted
     std::set<std::string> botVersions;
     std::map<std::string, int> otherOutcomes;  ///< words outside clear, fail and timeout, with their counts
     std::vector<Play> brokenRuns;  ///< by level, then seed
+    std::vector<Play> hangs;       ///< plays that never ended (stuck or timed out), by level, then seed
+    std::array<int, 4> clearStars{};  ///< clears by the stars they earned
     int runs = 0, cleared = 0;
     int skippedOtherVariant = 0;  ///< level plays of the other variant, left out
     int skippedOtherMode = 0;     ///< time attack and challenge lines, left out
+    int skippedOtherProfile = 0;  ///< level plays of other player profiles, left out
     double playWallSeconds = 0;   ///< sum of the plays' own wall times
 
     /// Level numbers whose clear count over runs meets `test(cleared, runs)`.
@@ -60,7 +67,14 @@ std::optional<double> median(std::vector<double> values);
 
 /// Groups the level plays of the `hard` (or normal) variant by level. A broken record whose level
 /// and seed also has a play adds nothing to the rates (the play counts) but is still listed.
-Summary aggregate(const std::vector<Play>& records, bool hard);
+/// With a `profile`, only that player profile's plays count.
+Summary aggregate(const std::vector<Play>& records, bool hard, const std::string& profile = {});
+
+/// Whether a play never ended: the bot gave it up as stuck, or it ran out of time.
+bool isHang(const Play& play);
+
+/// The player profiles of the level plays: expert, casual and novice first, others after by name.
+std::vector<std::string> profilesIn(const std::vector<Play>& records);
 
 /// The variant a file of plays is about when the user did not say: hard when every level play is hard.
 bool allLevelPlaysHard(const std::vector<Play>& records);

@@ -68,8 +68,10 @@ std::string binaryStamp(const std::string& binary) {
 
 int run(const Options& o) {
     std::vector<Shard> shards;
-    for (auto level : o.levels)
-        for (auto seed : o.seeds) shards.push_back({static_cast<int>(level), seed});
+    const std::vector<std::string> profiles = o.profiles.empty() ? std::vector<std::string>{""} : o.profiles;
+    for (const auto& profile : profiles)
+        for (auto level : o.levels)
+            for (auto seed : o.seeds) shards.push_back({static_cast<int>(level), seed, profile});
     if (o.binary.find('/') != std::string::npos && access(o.binary.c_str(), X_OK) != 0) {
         std::cerr << "levelcheck: " << o.binary << " is not an executable file\n";
         return 2;
@@ -84,7 +86,7 @@ int run(const Options& o) {
     info.jobs = o.jobs;
     info.shardsTotal = static_cast<int>(shards.size());
     std::cerr << "levelcheck: " << counted(shards.size(), "run") << " (" << counted(o.levels.size(), "level") << " × "
-              << counted(o.seeds.size(), "seed") << "), " << o.jobs << " at once\n";
+              << counted(o.seeds.size(), "seed") << " × " << counted(profiles.size(), "profile") << "), " << o.jobs << " at once\n";
     catchStopSignals();
     const std::string stamp = binaryStamp(o.binary);
     const auto started = std::chrono::steady_clock::now();

@@ -1,5 +1,6 @@
 #include "options.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -43,6 +44,20 @@ const std::map<std::string, Setter>& setters() {
              if (!list.error.empty()) return "--seeds " + list.error;
              o.seeds = list.values;
              o.seedsGiven = true;
+             return {};
+         }},
+        {"--profiles",
+         [](const std::string& v, Options& o) -> std::string {
+             o.profiles.clear();
+             std::size_t start = 0;
+             while (start <= v.size()) {
+                 const auto comma = std::min(v.find(',', start), v.size());
+                 const std::string name = v.substr(start, comma - start);
+                 const bool word = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+                 if (!word) return "--profiles wants names such as expert,casual,novice, not \"" + v + "\"";
+                 if (std::find(o.profiles.begin(), o.profiles.end(), name) == o.profiles.end()) o.profiles.push_back(name);
+                 start = comma + 1;
+             }
              return {};
          }},
         {"--jobs",
@@ -112,8 +127,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, unsigned cores)
 }
 
 std::string usage() {
-    return "Usage: levelcheck --binary PATH --out DIR [--levels 1-200] [--seeds 1,2,3] [--jobs N] [--hard]\n"
-           "                  [--timeout SECONDS]\n"
+    return "Usage: levelcheck --binary PATH --out DIR [--levels 1-200] [--seeds 1,2,3] [--profiles LIST]\n"
+           "                  [--jobs N] [--hard] [--timeout SECONDS]\n"
            "       levelcheck --from PLAYS.jsonl --out DIR [--levels LIST] [--seeds LIST] [--hard]\n"
            "\n"
            "Plays every level with every seed through the game's --autoplay bot, one child process per level\n"
@@ -123,6 +138,8 @@ std::string usage() {
            "  --binary PATH      the game binary\n"
            "  --levels LIST      levels such as 1-200 or 1-3,7,10-12 (default 1-200)\n"
            "  --seeds LIST       seeds, the same way (default 1,2,3)\n"
+           "  --profiles LIST    the bot's player profiles, such as expert,casual,novice (default: expert);\n"
+           "                     the report then has figures per profile and a chart each\n"
            "  --jobs N           children at once (default: the cores less one)\n"
            "  --hard             play the hard variant of each level\n"
            "  --timeout SECONDS  wall time a child may take before it is killed (default 1800; 0: no limit)\n"

@@ -15,6 +15,7 @@ struct Options {
     std::string levelsText = "1-200";
     std::vector<std::uint64_t> levels;
     std::vector<std::uint64_t> seeds{1, 2, 3};
+    std::vector<std::string> profiles;  ///< the bot's player profiles; empty: its default (expert)
     bool levelsGiven = false, seedsGiven = false;
     int jobs = 1;  ///< defaults to the cores less one
     bool hard = false, hardGiven = false;

@@ -146,6 +146,8 @@ ParsedLine parsePlayLine(std::string_view line) {
     } else {
         readFigures(reader, play);
     }
+    reader.optionalText("profile", play.profile);
+    if (play.profile.empty()) play.profile = "expert";
     reader.optionalText("bot_version", play.botVersion);
     if (play.botVersion.empty()) reader.optionalText("bot", play.botVersion);
     if (!reader.error.empty()) {
@@ -158,8 +160,9 @@ ParsedLine parsePlayLine(std::string_view line) {
 }
 
 Play makeBroken(int level, bool hard, std::uint64_t seed, const std::string& reason, const std::string& log,
-                const std::vector<std::string>& uncounted) {
+                const std::vector<std::string>& uncounted, const std::string& profile) {
     Play play;
+    play.profile = profile;
     play.mode = "level";
     play.level = level;
     play.hard = hard;
@@ -170,6 +173,7 @@ Play makeBroken(int level, bool hard, std::uint64_t seed, const std::string& rea
     play.log = log;
     json object{{"mode", "level"}, {"level", level}, {"hard", hard}, {"seed", seed}, {"outcome", "broken"},
                 {"reason", reason}};
+    if (profile != "expert") object["profile"] = profile;
     if (!log.empty()) object["log"] = log;
     if (!uncounted.empty()) object["uncounted_lines"] = uncounted;
     // Replace rather than throw on invalid UTF-8 that a child may have printed into the reason.

@@ -28,6 +28,7 @@ struct Play {
     int taps = 0;
     double gameSeconds = 0;
     double wallSeconds = 0;
+    std::string profile = "expert";  ///< the bot's player profile; lines without one came from the expert
     std::string botVersion;  ///< empty when the line carries none
     std::string reason;      ///< broken runs: what went wrong, in words
     std::string log;         ///< broken runs: where the child's stderr was kept, if anywhere
@@ -49,7 +50,7 @@ ParsedLine parsePlayLine(std::string_view line);
 /// parsePlayLine. `uncounted` keeps, under "uncounted_lines", what the run printed that was not
 /// taken as its play, so that nothing it said is lost.
 Play makeBroken(int level, bool hard, std::uint64_t seed, const std::string& reason, const std::string& log,
-                const std::vector<std::string>& uncounted = {});
+                const std::vector<std::string>& uncounted = {}, const std::string& profile = "expert");
 
 /// The word used in the lines for `outcome` ("other" for Other).
 const char* outcomeName(Outcome outcome);

@@ -37,7 +37,7 @@ constexpr int NO_LEVEL = std::numeric_limits<int>::max();
 
 void sortRecords(std::vector<Play>& records) {
     std::stable_sort(records.begin(), records.end(), [](const Play& a, const Play& b) {
-        return std::tuple(a.level.value_or(NO_LEVEL), a.seed) < std::tuple(b.level.value_or(NO_LEVEL), b.seed);
+        return std::tuple(a.level.value_or(NO_LEVEL), a.seed, a.profile) < std::tuple(b.level.value_or(NO_LEVEL), b.seed, b.profile);
     });
 }
 

@@ -16,8 +16,40 @@ std::string chartTitle(const Summary& s) {
            std::to_string(s.runs) + " runs" + rate;
 }
 
+namespace {
+
+std::string writeText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::trunc);
+    out << text;
+    out.close();
+    return out ? std::string() : "cannot write " + path.string();
+}
+
+ReportWritten writeProfileReports(const std::vector<Play>& records, const RunInfo& info, bool hard, int unreadableLines,
+                                  const std::filesystem::path& dir, const std::vector<std::string>& profiles) {
+    ReportWritten written;
+    written.summary = aggregate(records, hard);
+    std::vector<Summary> each;
+    for (const auto& profile : profiles) {
+        each.push_back(aggregate(records, hard, profile));
+        const Summary& s = each.back();
+        for (const auto& error : {writeText(dir / ("report-" + profile + ".md"), renderMarkdown(s, info, unreadableLines)),
+                                  writeChart(s, chartTitle(s) + ", " + profile, dir / ("report-" + profile + ".png"))})
+            if (!error.empty()) written.errors.push_back(error);
+    }
+    const std::string title = std::string("Level check, ") + (hard ? "hard" : "normal") + " levels: " +
+                              std::to_string(profiles.size()) + " player profiles, clear rate and stars by band";
+    for (const auto& error : {writeText(dir / "report.md", renderProfiles(each, info)), writeProfileChart(each, title, dir / "report.png")})
+        if (!error.empty()) written.errors.push_back(error);
+    return written;
+}
+
+}  // namespace
+
 ReportWritten writeReports(const std::vector<Play>& records, const RunInfo& info, bool hard, int unreadableLines,
                            const std::filesystem::path& dir) {
+    const auto profiles = profilesIn(records);
+    if (profiles.size() > 1) return writeProfileReports(records, info, hard, unreadableLines, dir, profiles);
     ReportWritten written;
     written.summary = aggregate(records, hard);
     const auto mdPath = dir / "report.md";

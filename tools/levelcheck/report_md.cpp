@@ -1,6 +1,7 @@
 #include "report_md.hpp"
 
 #include <cmath>
+#include <map>
 #include <cstdio>
 #include <sstream>
 #include <utility>
@@ -50,7 +51,8 @@ std::string seedList(const std::vector<std::uint64_t>& seeds) {
 }
 
 void header(std::ostringstream& out, const Summary& summary, const RunInfo& info, int unreadableLines) {
-    out << "# Level check: " << (summary.hard ? "hard" : "normal") << " levels\n\n";
+    out << "# Level check: " << (summary.hard ? "hard" : "normal") << " levels"
+        << (summary.profile.empty() ? "" : ", " + summary.profile + " player") << "\n\n";
     out << "- Date: " << (info.date.empty() ? "unknown" : info.date);
     if (!info.rebuiltFrom.empty()) out << " (report rebuilt " << localTimeNow() << " from " << info.rebuiltFrom << ")";
     out << "\n- Binary: " << (info.binary.empty() ? "unknown" : "`" + info.binary + "`") << "\n";
@@ -107,9 +109,12 @@ void summaryList(std::ostringstream& out, const Summary& s) {
     out << "- Broken runs: " << s.brokenRuns.size() << "\n";
 }
 
-void problemLevels(std::ostringstream& out, const Summary& s) {
+void problemLevels(std::ostringstream& out, const Summary& s, const RunInfo& info) {
     out << "\n## Problem levels\n\n";
-    bool any = false;
+    bool any = !s.hangs.empty();
+    for (const auto& h : s.hangs)
+        out << "- Level " << *h.level << ", seed " << h.seed << ": the play never ended (" << h.outcomeWord << " after "
+            << fixed(h.gameSeconds, 1) << " game s); replay: `" << replayCommand(h, info.binary) << "`\n";
     for (const auto& l : s.levels) {
         const bool fewClears = !mostRuns(l.cleared, l.runs);
         const bool noThreeStars = l.threeStars == 0;
@@ -140,6 +145,79 @@ void bandTable(std::ostringstream& out, const Summary& s) {
 }
 
 }  // namespace
+
+std::string replayCommand(const Play& play, const std::string& binary) {
+    std::string command = (binary.empty() ? std::string("mipotafu") : binary) + " --autoplay " +
+                          (play.hard ? "level-hard:" : "level:") + std::to_string(play.level.value_or(0)) + " --seed " +
+                          std::to_string(play.seed);
+    if (play.profile != "expert") command += " --profile " + play.profile;
+    return command + " --jobs 1";
+}
+
+std::string renderProfiles(const std::vector<Summary>& profiles, const RunInfo& info) {
+    std::ostringstream out;
+    const bool hard = !profiles.empty() && profiles.front().hard;
+    out << "# Level check: " << (hard ? "hard" : "normal") << " levels, " << counted(profiles.size(), "player profile") << "\n\n";
+    out << "- Date: " << (info.date.empty() ? "unknown" : info.date) << "\n";
+    out << "- Binary: " << (info.binary.empty() ? "unknown" : "`" + info.binary + "`") << "\n";
+    if (info.wallSeconds) out << "- Total wall time: " << formatDuration(*info.wallSeconds) << (info.jobs > 0 ? " with " + std::to_string(info.jobs) + " jobs" : "") << "\n";
+    if (info.interrupted) out << "- **Interrupted**: " << info.shardsRun << " of " << info.shardsTotal << " runs made\n";
+    out << "\nEach profile has its own report and chart: `report-PROFILE.md`, `report-PROFILE.png`.\n";
+    out << "\n## Profiles\n\n";
+    out << "| profile | seeds | clear rate | stars of the clears 1 / 2 / 3 | hangs | broken |\n|---|---|---|---|---|---|\n";
+    for (const auto& s : profiles)
+        out << "| " << s.profile << " | " << seedList(s.seeds) << " | " << ratio(s.cleared, s.runs) << " (" << percent(s.cleared, s.runs)
+            << ") | " << s.clearStars[1] << " / " << s.clearStars[2] << " / " << s.clearStars[3] << " | " << s.hangs.size() << " | "
+            << s.brokenRuns.size() << " |\n";
+    out << "\n## Clear rate by band of " << BAND_SIZE << " levels\n\n| levels |";
+    for (const auto& s : profiles) out << " " << s.profile << " |";
+    out << "\n|---|";
+    for (std::size_t i = 0; i < profiles.size(); ++i) out << "---|";
+    out << "\n";
+    std::map<int, std::vector<const BandStats*>> rows;
+    for (std::size_t i = 0; i < profiles.size(); ++i)
+        for (const auto& b : profiles[i].bands) {
+            auto& row = rows[b.first];
+            row.resize(profiles.size(), nullptr);
+            row[i] = &b;
+        }
+    for (const auto& [first, row] : rows) {
+        const BandStats* any = nullptr;
+        for (const auto* b : row) any = any ? any : b;
+        out << "| " << any->first << "-" << any->last << " |";
+        for (const auto* b : row) {
+            if (!b) out << " " << DASH << " |";
+            else out << " " << percent(b->cleared, b->runs) << " (" << ratio(b->cleared, b->runs) << ")"
+                     << (b->hangs ? ", " + counted(static_cast<std::size_t>(b->hangs), "hang") : "") << " |";
+        }
+        out << "\n";
+    }
+    out << "\n## Stars of the clears by band, 1 / 2 / 3\n\n| levels |";
+    for (const auto& s : profiles) out << " " << s.profile << " |";
+    out << "\n|---|";
+    for (std::size_t i = 0; i < profiles.size(); ++i) out << "---|";
+    out << "\n";
+    for (const auto& [first, row] : rows) {
+        const BandStats* any = nullptr;
+        for (const auto* b : row) any = any ? any : b;
+        out << "| " << any->first << "-" << any->last << " |";
+        for (const auto* b : row) {
+            if (!b) out << " " << DASH << " |";
+            else out << " " << b->clearStars[1] << " / " << b->clearStars[2] << " / " << b->clearStars[3] << " |";
+        }
+        out << "\n";
+    }
+    out << "\n## Hangs\n\n";
+    bool any = false;
+    for (const auto& s : profiles)
+        for (const auto& h : s.hangs) {
+            any = true;
+            out << "- " << s.profile << ", level " << *h.level << ", seed " << h.seed << ": " << h.outcomeWord << " after "
+                << fixed(h.gameSeconds, 1) << " game s; replay: `" << replayCommand(h, info.binary) << "`\n";
+        }
+    if (!any) out << "None: every play ended in a clear or a fall.\n";
+    return out.str();
+}
 
 std::string counted(std::size_t n, const std::string& noun) {
     return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
@@ -174,7 +252,7 @@ std::string renderMarkdown(const Summary& summary, const RunInfo& info, int unre
     std::ostringstream out;
     header(out, summary, info, unreadableLines);
     summaryList(out, summary);
-    problemLevels(out, summary);
+    problemLevels(out, summary, info);
     bandTable(out, summary);
     out << "\n## Levels\n\n";
     out << "Stars, taps, game seconds and the knocked share (cells knocked away of the whole stack) are over the "

@@ -96,7 +96,54 @@ void drawEffortPanel(Chart& chart, const ChartLayout& layout, const Summary& s) 
     chart.legend(r, {{"median taps (left)", BLUE, false}, {"median game seconds (right)", ORANGE, false}});
 }
 
+const Colour PROFILE_COLOURS[] = {BLUE, ORANGE, GREEN, RED, GOLD, DARK};
+
 }  // namespace
+
+std::string writeProfileChart(const std::vector<Summary>& profiles, const std::string& title, const std::filesystem::path& path) {
+    int first = 1, last = BAND_SIZE;
+    for (const auto& s : profiles)
+        if (!s.bands.empty()) first = std::min(first, s.bands.front().first), last = std::max(last, s.bands.back().last);
+    const ChartLayout layout = chartLayout(first, last);
+    Chart chart(layout.width, layout.height);
+    chart.title(title);
+    const Rect& rate = layout.clearPanel;
+    const Rect stars{rate.x, layout.starsPanel.y, rate.w, layout.effortPanel.y + layout.effortPanel.h - layout.starsPanel.y};
+    chart.frame(rate, "clear rate by band");
+    chart.leftAxis(rate, 0, 100, {0, 25, 50, 75, 100}, "%");
+    chart.frame(stars, "stars of the clears");
+    chart.leftAxis(stars, 0, 3, {0, 1, 2, 3}, "");
+    std::vector<LegendEntry> legend;
+    const double bandWidth = layout.slot() * BAND_SIZE;
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        const Colour colour = PROFILE_COLOURS[i % std::size(PROFILE_COLOURS)];
+        legend.push_back({profiles[i].profile + " (" + std::to_string(profiles[i].hangs.size()) + " hangs)", colour, false});
+        std::vector<Point> rates, starLine;
+        for (const auto& b : profiles[i].bands) {
+            const double x = layout.levelX(b.first) - layout.slot() / 2 + bandWidth / 2;
+            const double r = b.runs ? double(b.cleared) / b.runs : 0;
+            rates.push_back({x, rate.y + rate.h - r * rate.h});
+            chart.dot(x, rates.back().y, 4, colour);
+            // A hang is a fault, not a difficulty: each band with any gets a red mark at the bottom.
+            if (b.hangs) chart.fillRect({x - 5, rate.y + rate.h - 8.0 - 10.0 * static_cast<double>(i), 10, 8}, RED);
+            const int clears = b.clearStars[1] + b.clearStars[2] + b.clearStars[3];
+            if (clears) {
+                const double mean = (b.clearStars[1] + 2.0 * b.clearStars[2] + 3.0 * b.clearStars[3]) / clears;
+                starLine.push_back({x, stars.y + stars.h - mean / 3 * stars.h});
+                chart.dot(x, starLine.back().y, 4, colour);
+            }
+        }
+        chart.line(rates, colour, 2);
+        chart.line(starLine, colour, 2);
+    }
+    chart.legend(rate, legend);
+    chart.legend(stars, {{"mean stars of the clears in the band", DARK, true}});
+    std::vector<std::pair<double, std::string>> ticks;
+    for (int level = first; level <= layout.lastLevel; level += BAND_SIZE)
+        ticks.push_back({layout.levelX(level) - layout.slot() / 2 + bandWidth / 2, std::to_string(level) + "-" + std::to_string(level + BAND_SIZE - 1)});
+    chart.levelAxis(stars, ticks, "levels");
+    return chart.savePng(path);
+}
 
 double ChartLayout::slot() const { return clearPanel.w / (lastLevel - firstLevel + 1); }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "aggregate.hpp"
 
@@ -31,5 +32,9 @@ ChartLayout chartLayout(int first, int last);
 /// Draws the chart of `summary` with `title` and writes it as a PNG; returns an error line, empty on
 /// success. A summary without levels still gives a chart that says so.
 std::string writeChart(const Summary& summary, const std::string& title, const std::filesystem::path& path);
+
+/// Draws the profiles side by side, band by band of levels: the clear rate (with the hangs marked
+/// under it) and the stars of the clears; returns an error line, empty on success.
+std::string writeProfileChart(const std::vector<Summary>& profiles, const std::string& title, const std::filesystem::path& path);
 
 }  // namespace levelcheck

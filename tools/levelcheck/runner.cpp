@@ -31,8 +31,11 @@ double secondsSince(Clock::time_point start) {
 }
 
 std::string shardName(const Shard& shard, bool hard) {
-    return "level-" + std::to_string(shard.level) + (hard ? "-hard" : "") + "-seed-" + std::to_string(shard.seed);
+    return "level-" + std::to_string(shard.level) + (hard ? "-hard" : "") + "-seed-" + std::to_string(shard.seed) +
+           (shard.profile.empty() ? "" : "-" + shard.profile);
 }
+
+std::string profileOf(const Shard& shard) { return shard.profile.empty() ? "expert" : shard.profile; }
 
 struct Running {
     Shard shard;
@@ -91,7 +94,7 @@ bool Scheduler::start(const Shard& shard, bool lastAttempt) {
         std::filesystem::remove(logPath, ec);
         const bool rebuilding = code == ENOENT || code == EACCES || code == ETXTBSY || code == ENOEXEC;
         if (rebuilding && !lastAttempt) return false;
-        record({}, makeBroken(shard.level, config_.hard, shard.seed, error, ""));
+        record({}, makeBroken(shard.level, config_.hard, shard.seed, error, "", {}, profileOf(shard)));
         return true;
     }
     running_.push_back(Running{shard, std::move(*child), Clock::now(), std::nullopt, logPath, dataDir});
@@ -105,7 +108,7 @@ void Scheduler::take(Running& r, const std::vector<std::string>& lines) {
         auto parsed = parsePlayLine(line);
         const auto& p = parsed.play;
         if (p && !r.play && p->mode == "level" && p->level == r.shard.level && p->seed == r.shard.seed &&
-            p->hard == config_.hard) {
+            p->hard == config_.hard && p->profile == profileOf(r.shard)) {
             r.play = std::move(*parsed.play);
             continue;
         }
@@ -171,7 +174,7 @@ void Scheduler::finish(Running& r, int waitStatus) {
         if (!logKept) std::filesystem::remove(r.logPath, ec);
         const auto relative = std::filesystem::relative(r.logPath, config_.workDir, ec);
         broken = makeBroken(r.shard.level, config_.hard, r.shard.seed, reason, logKept ? relative.string() : "",
-                            r.uncounted);
+                            r.uncounted, profileOf(r.shard));
     } else {
         std::filesystem::remove(r.logPath, ec);
     }
@@ -204,15 +207,17 @@ void Scheduler::killAll() {
 }  // namespace
 
 std::vector<std::string> childArguments(const RunConfig& config, const Shard& shard, const std::filesystem::path& dataDir) {
-    return {config.binary,
-            "--autoplay",
-            std::string(config.hard ? "level-hard:" : "level:") + std::to_string(shard.level),
-            "--seed",
-            std::to_string(shard.seed),
-            "--jobs",
-            "1",
-            "--data-dir",
-            dataDir.string()};
+    std::vector<std::string> args{config.binary,
+                                  "--autoplay",
+                                  std::string(config.hard ? "level-hard:" : "level:") + std::to_string(shard.level),
+                                  "--seed",
+                                  std::to_string(shard.seed),
+                                  "--jobs",
+                                  "1",
+                                  "--data-dir",
+                                  dataDir.string()};
+    if (!shard.profile.empty()) args.insert(args.end(), {"--profile", shard.profile});
+    return args;
 }
 
 RunResult runShards(const std::vector<Shard>& shards, const RunConfig& config,

@@ -15,6 +15,7 @@ namespace levelcheck {
 struct Shard {
     int level = 0;
     std::uint64_t seed = 0;
+    std::string profile;  ///< the bot's player profile; empty: the bot's default (expert)
 };
 
 struct RunConfig {
@@ -41,7 +42,8 @@ struct RunResult {
     bool interrupted = false;
 };
 
-/// The command line for one shard: BINARY --autoplay level[-hard]:L --seed S --jobs 1 --data-dir DIR.
+/// The command line for one shard: BINARY --autoplay level[-hard]:L --seed S --jobs 1 --data-dir DIR
+/// [--profile P].
 std::vector<std::string> childArguments(const RunConfig& config, const Shard& shard, const std::filesystem::path& dataDir);
 
 /// Runs every shard, at most `config.jobs` at once, and keeps the first play line of each shard's own

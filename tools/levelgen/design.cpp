@@ -137,10 +137,23 @@ std::string validate(const Layout& layout) {
     return tpl::check(t);
 }
 
-bool holdsStone(const Layout& layout) {
+bool holdsSpecial(const Layout& layout) {
     for (const Anchor& a : layout)
-        if (info::kind(a.kind).isStone) return true;
+        if (info::kind(a.kind).isStone || info::kind(a.kind).isSwitch) return true;
     return false;
+}
+
+Layout withoutSpecials(Layout layout) {
+    for (Anchor& a : layout) {
+        const auto& k = info::kind(a.kind);
+        if (!k.isStone && !k.isSwitch) continue;
+        for (int id = 1; id <= 45; ++id)
+            if (info::kind(id).ids == k.ids) {
+                a.kind = id;
+                break;
+            }
+    }
+    return layout;
 }
 
 double difficulty(const Layout& layout) {
@@ -158,7 +171,7 @@ double difficulty(const Layout& layout) {
     return score;
 }
 
-Level designLevel(int n, const std::vector<int>& byDifficulty, const std::function<bool(int)>& holdsStone, std::mt19937& rng) {
+Level designLevel(int n, const std::vector<int>& byDifficulty, const std::function<bool(int)>& holdsSpecial, std::mt19937& rng) {
     const double t = (n - 19) / 181.0;  // 0 at level 19, 1 at level 200
     const bool breather = n % 10 == 0;
     const bool summit = n % 25 == 0;
@@ -180,11 +193,11 @@ Level designLevel(int n, const std::vector<int>& byDifficulty, const std::functi
     const double templateShare = breather ? 0.7 : 0.45;
     for (int s = 0; s < lv.setCount; ++s)
         lv.templateList.push_back(coin(rng) < templateShare ? byDifficulty[static_cast<size_t>(window(rng))] : 0);
-    // Measured by the autoplay bot: a stone in the last two sets tends to come to rest on the
-    // ground, the hero lands on it instead and the play never ends. Random sets there instead; the
-    // draws above stay as they were.
-    for (size_t s = lv.templateList.size() >= 2 ? lv.templateList.size() - 2 : 0; s < lv.templateList.size(); ++s)
-        if (holdsStone(lv.templateList[s])) lv.templateList[s] = 0;
+    // Measured by the autoplay bot: a stone in the last sets (or one a switch drops) tends to come
+    // to rest on the ground and keep the hero off it. Random sets there instead; the draws above
+    // stay as they were.
+    for (size_t s = lv.templateList.size() >= kPlainLastSets ? lv.templateList.size() - kPlainLastSets : 0; s < lv.templateList.size(); ++s)
+        if (holdsSpecial(lv.templateList[s])) lv.templateList[s] = 0;
     const int first = lv.setCount >= 8 ? 3 : 2;
     lv.starList = {first, std::min(lv.setCount, first + 2 + lv.setCount / 5)};
     return lv;

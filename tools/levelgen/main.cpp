@@ -57,6 +57,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The opening levels name some designed templates in their last sets: those stay plain.
+    for (const Level& l : handLevels())
+        for (int s = std::max(0, l.setCount - kPlainLastSets); s < l.setCount && s < static_cast<int>(l.templateList.size()); ++s)
+            if (const int t = l.templateList[static_cast<size_t>(s)]; t > 0) templates[static_cast<size_t>(t - 1)] = withoutSpecials(templates[static_cast<size_t>(t - 1)]);
+
     // Rank the designed templates by difficulty for the later levels; the first fourteen stay for
     // the opening levels that name them.
     std::vector<int> ranked;
@@ -67,7 +72,7 @@ int main(int argc, char** argv) {
 
     std::vector<Level> levels = handLevels();
     for (int n = static_cast<int>(levels.size()) + 1; n <= kLevelCount; ++n) levels.push_back(designLevel(
-            n, ranked, [&](int t) { return t > 0 && holdsStone(templates[static_cast<size_t>(t - 1)]); }, rng));
+            n, ranked, [&](int t) { return t > 0 && holdsSpecial(templates[static_cast<size_t>(t - 1)]); }, rng));
 
     writeTemplates(templates, dir + "/templates.inc");
     writeLevels(levels, dir + "/levels.inc");

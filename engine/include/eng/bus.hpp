@@ -2,6 +2,7 @@
 // The event bus: observe a name, trigger it with positional arguments, stop observing.
 // A callback registered while a trigger of the same name runs is first called by the next trigger.
 // Stopping a handle twice, or a handle from an earlier engine, is harmless.
+#include <deque>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -37,7 +38,7 @@ private:
     };
     Trace* trace_;
     Handle next_ = 1;
-    std::unordered_map<std::string, std::vector<Entry>> byName_;
+    std::unordered_map<std::string, std::deque<Entry>> byName_;
     std::unordered_map<Handle, std::string> names_;
     int depth_ = 0;  // triggers running; dead entries are swept when it returns to 0
     void sweep();

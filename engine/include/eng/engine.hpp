@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "eng/assets.hpp"
 #include "eng/backend.hpp"
@@ -127,6 +128,9 @@ public:
     /// Real loop (SDL backend): runs until quit or, when maxFrames > 0, that many frames.
     int run(long long maxFrames = 0);
     void requestQuit() { quit_ = true; }
+    /// Runs fn each time the window goes to the background (minimised or out of focus), where the
+    /// system may end the process without another frame.
+    void whenBackgrounded(std::function<void()> fn) { backgroundHooks_.push_back(std::move(fn)); }
     bool quitRequested() const { return quit_; }
 
     /// Runs fn at the next safe point (after the current pass), in order of request.
@@ -166,6 +170,7 @@ private:
     std::unique_ptr<Native> native_;
     std::unique_ptr<Http> http_;
     std::vector<std::function<void()>> deferred_;
+    std::vector<std::function<void()>> backgroundHooks_;
 };
 
 /// The engine of this run. Exactly one Engine exists at a time; asserts otherwise.

@@ -15,18 +15,19 @@ Bus::Handle Bus::observe(const std::string& name, Callback fn) {
 
 void Bus::trigger(const std::string& name, Args args) {
     if (!args.is_array()) args = Args::array({args});
-    if (trace_) trace_->emit("event", {{"name", name}, {"args", args}});
+    if (trace_ && trace_->listening()) trace_->emit("event", {{"name", name}, {"args", args}});
     auto it = byName_.find(name);
     if (it == byName_.end()) return;
     // Only those registered before this trigger began take part: remember how many there were.
     const size_t count = it->second.size();
     ++depth_;
     for (size_t i = 0; i < count; ++i) {
-        auto& list = byName_[name];  // re-find: callbacks may add names and rehash the map
+        // The list stays where it is (a rehash moves no element) and a deque keeps its elements in
+        // place when callbacks add to it; one that stops itself is only marked until the sweep.
+        auto& list = it->second;
         if (i >= list.size()) break;
         if (!list[i].live) continue;
-        Callback fn = list[i].fn;  // copy: the callback may stop itself
-        fn(args);
+        list[i].fn(args);
     }
     if (--depth_ == 0) sweep();
 }

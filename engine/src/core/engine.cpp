@@ -181,10 +181,15 @@ int Engine::run(long long maxFrames) {
         return 0;
     }
     double last = backend_->clockMs(), owedMs = 0;
+    bool wasActive = true;
     while (more()) {
         backend_->pollEvents(*this);
         if (!more()) break;
-        if (!backend_->active()) {
+        const bool active = backend_->active();
+        if (wasActive && !active)
+            for (auto& hook : backgroundHooks_) hook();
+        wasActive = active;
+        if (!active) {
             backend_->waitEvent(100);
             last = backend_->clockMs();
             owedMs = 0;  // a paused app does not catch up on the time it was away

@@ -2,7 +2,13 @@
 
 namespace eng {
 
-Trace::Trace(std::function<long long()> frameSource) : frameSource_(std::move(frameSource)) {}
+namespace {
+bool keepByDefault = false;
+}
+
+void Trace::keepLinesByDefault(bool keep) { keepByDefault = keep; }
+
+Trace::Trace(std::function<long long()> frameSource) : frameSource_(std::move(frameSource)), keep_(keepByDefault) {}
 
 bool Trace::open(const std::filesystem::path& file) {
     out_.open(file, std::ios::out | std::ios::trunc);
@@ -10,6 +16,7 @@ bool Trace::open(const std::filesystem::path& file) {
 }
 
 void Trace::emit(const std::string& kind, nlohmann::json fields) {
+    if (!listening()) return;
     nlohmann::json line = nlohmann::json::object();
     line["frame"] = frameSource_ ? frameSource_() : 0;
     line["kind"] = kind;
@@ -20,7 +27,7 @@ void Trace::emit(const std::string& kind, nlohmann::json fields) {
         out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         out_.flush();
     }
-    lines_.push_back(std::move(line));
+    if (keep_) lines_.push_back(std::move(line));
 }
 
 std::vector<nlohmann::json> Trace::linesOf(const std::string& kind) const {

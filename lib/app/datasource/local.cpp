@@ -1,9 +1,14 @@
 #include "app/datasource/local.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <map>
 #include <unordered_map>
 
 #include "app/common/time.hpp"
@@ -85,8 +90,18 @@ constexpr Migration kMigrations[] = {
 // Texts of the two notices, in the game's voice.
 constexpr const char* kRecoveredTitle = "セーブデータが読めませんでした";
 constexpr const char* kMemoryTitle = "記録を保存できません";
+constexpr const char* kSavedAgainTitle = "記録を保存しました";
+constexpr const char* kTakenTitle = "もう起動しています";
+
+// Long enough to ride out a checkpoint by another reader, short enough that nobody notices.
+constexpr int kBusyTimeoutMs = 1500;
 
 constexpr std::size_t kStatementCacheLimit = 64;
+
+struct Statement {
+    std::string sql;
+    std::vector<json> params;
+};
 
 struct State {
     sqlite3* db = nullptr;
@@ -94,6 +109,19 @@ struct State {
     fs::path file;
     fs::path kept;
     std::unordered_map<std::string, sqlite3_stmt*> statements;
+    int lockFd = -1;
+    // The open write transaction: its depth, whether it began it, its writes, whether the disk
+    // refused one of them (or the BEGIN), and whether waiting writes are being replayed into it.
+    int writeDepth = 0;
+    bool ownsBegin = false;
+    bool writeRefused = false;
+    bool replaying = false;
+    std::vector<Statement> group;
+    // Writes the disk refused, in order, waiting for the next commit; the key-value rows among them.
+    std::vector<Statement> unsaved;
+    std::map<std::string, std::optional<std::string>> unsavedValues;
+    bool toldUnsaved = false;
+    bool toldSavedAgain = false;
 };
 
 State& state() {
@@ -193,22 +221,55 @@ json rowObject(sqlite3_stmt* stmt) {
 }
 
 // Runs a prepared statement; onRow sees each row and returns false to stop early.
+// Failures of the disk or of the file's place, worth trying again later; anything else is a
+// fault of the statement and would fail the same way again.
+bool refusedByDisk(int code) {
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_READONLY:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PROTOCOL:
+        case SQLITE_NOMEM:
+        case SQLITE_PERM: return true;
+        default: return false;
+    }
+}
+
 template <typename OnRow>
 int run(const std::string& sql, const std::vector<json>& params, OnRow onRow) {
     if (state().storage == Storage::closed) load();
+    auto& s = state();
     sqlite3_stmt* stmt = prepare(sql);
     if (!stmt) {
         int code = state().db ? sqlite3_errcode(state().db) : SQLITE_MISUSE;
         return code == SQLITE_OK ? SQLITE_MISUSE : code;  // refused before SQLite saw it
+    }
+    const bool write = !sqlite3_stmt_readonly(stmt);
+    if (write) {
+        if (s.writeDepth == 0 && sqlite3_get_autocommit(s.db)) {
+            WriteTransaction single;  // a lone write is an action of its own
+            return run(sql, params, onRow);
+        }
+        if (s.writeDepth > 0 && s.ownsBegin && !s.replaying) {
+            s.group.push_back({sql, params});
+            if (s.writeRefused) return SQLITE_IOERR;  // kept for the next try, not run now
+        }
     }
     int rc = bindAll(stmt, params, sql) ? SQLITE_ROW : SQLITE_RANGE;
     while (rc == SQLITE_ROW) {
         rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW && !onRow(stmt)) rc = SQLITE_DONE;
     }
-    if (rc != SQLITE_DONE && rc != SQLITE_RANGE) logFailure(state().db, sql);
+    if (rc != SQLITE_DONE && rc != SQLITE_RANGE) logFailure(s.db, sql);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    if (write && s.writeDepth > 0 && s.ownsBegin && rc != SQLITE_DONE) {
+        if (refusedByDisk(rc)) s.writeRefused = true;
+        else if (!s.replaying) s.group.pop_back();  // a faulty statement is not worth keeping
+    }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
@@ -271,6 +332,7 @@ OpenResult openFile(const fs::path& file, sqlite3** out) {
         sqlite3_close_v2(db);
         return OpenResult::cannotOpen;
     }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     OpenResult result = check(db);
     if (result == OpenResult::ok) {
         // WAL with full sync: each commit is one synced append, as durable as the rollback journal.
@@ -408,6 +470,96 @@ void recoverBroken(const fs::path& file, const fs::path& directory) {
     tellPlayer(kRecoveredTitle, message);
 }
 
+// SQLite's URI form of a path: '%', '?' and '#' would otherwise end or change the path.
+std::string fileUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            uri += buf;
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+// A save in a place that takes no writes (a read-only folder, a full disk that cannot hold the
+// log's side files): read it as it is, so the player keeps their progress to play with.
+sqlite3* openForReading(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return nullptr;
+    for (const std::string& name : {fileUri(file) + "?mode=ro", fileUri(file) + "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+            check(db) == OpenResult::ok)
+            return db;
+        sqlite3_close_v2(db);
+    }
+    return nullptr;
+}
+
+enum class Claim { ours, taken, unlockable };
+
+// One copy of the game to a documents directory: a second one would write over the first one's
+// progress. The lock goes with the process, however it ends.
+Claim claimDirectory(const fs::path& directory) {
+    auto& s = state();
+    if (s.lockFd >= 0) return Claim::ours;
+    int fd = ::open((directory / "app.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return Claim::unlockable;  // a read-only place: nobody can write there anyway
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return held ? Claim::taken : Claim::unlockable;
+    }
+    s.lockFd = fd;
+    return Claim::ours;
+}
+
+void refuseSecondCopy(const fs::path& directory) {
+    openMemory();
+    state().storage = Storage::taken;
+    setupDB();
+    const std::string message = "みぽみぽたふたふは、ほかのウィンドウですでに起動しています。そちらで遊んでください。\n(" +
+                                directory.string() + ")";
+    eng::logLine("local", std::string(kTakenTitle) + ": " + message);
+    if (eng::hasCurrent())
+        eng::current().native().showAlert(kTakenTitle, message, {"OK"}, [](int) {
+            if (eng::hasCurrent()) eng::current().requestQuit();
+        });
+}
+
+void tellUnsaved() {
+    auto& s = state();
+    if (s.toldUnsaved) return;
+    s.toldUnsaved = true;
+    tellPlayer(kMemoryTitle,
+               "ごめんなさい！記録を書き込めませんでした。空き容量をご確認ください。"
+               "このまま遊べます。書き込めるようになりしだい、記録を保存します。");
+}
+
+void tellSavedAgain() {
+    auto& s = state();
+    if (!s.toldUnsaved || s.toldSavedAgain) return;
+    s.toldSavedAgain = true;
+    tellPlayer(kSavedAgainTitle, "書き込めるようになったので、これまでの記録を保存しました。");
+}
+
+// A later write of the same row makes an earlier one waiting beside it needless.
+bool supersedes(const Statement& later, const Statement& earlier) {
+    if (later.sql != earlier.sql) return false;
+    if (later.params == earlier.params) return true;
+    return later.sql.rfind("INSERT OR REPLACE", 0) == 0 && !later.params.empty() && !earlier.params.empty() &&
+           later.params[0] == earlier.params[0];
+}
+
+void keepUnsaved(std::vector<Statement>& waiting, Statement statement) {
+    std::erase_if(waiting, [&](const Statement& earlier) { return supersedes(statement, earlier); });
+    waiting.push_back(std::move(statement));
+}
+
 }  // namespace
 
 void loadFrom(const fs::path& directory) {
@@ -415,6 +567,10 @@ void loadFrom(const fs::path& directory) {
     if (s.storage != Storage::closed) return;
     std::error_code ec;
     fs::create_directories(directory, ec);
+    if (claimDirectory(directory) == Claim::taken) {
+        refuseSecondCopy(directory);
+        return;
+    }
     fs::path file = directory / "app.db";
     sqlite3* db = nullptr;
     switch (openFile(file, &db)) {
@@ -426,7 +582,10 @@ void loadFrom(const fs::path& directory) {
             return;
         case OpenResult::readOnly: runOnCopy(db, directory); return;
         case OpenResult::notADatabase: recoverBroken(file, directory); return;
-        case OpenResult::cannotOpen: runInMemory(directory); return;
+        case OpenResult::cannotOpen:
+            if (sqlite3* readable = openForReading(file)) runOnCopy(readable, directory);
+            else runInMemory(directory);
+            return;
     }
 }
 
@@ -447,11 +606,31 @@ void loadInMemory() {
     setupDB();
 }
 
-void reset() {
+void reset() { close(); }
+
+void close() {
     auto& s = state();
+    if (s.storage == Storage::closed) return;
+    if (!s.unsaved.empty() && s.writeDepth == 0) {
+        WriteTransaction lastTry;
+    }
+    if (!s.unsaved.empty())
+        eng::logLine("local", std::to_string(s.unsaved.size()) + " writes could not be saved before closing");
     finalizeStatements();
-    if (s.db) sqlite3_close_v2(s.db);
+    if (s.db) {
+        if (s.storage == Storage::file || s.storage == Storage::recovered)
+            sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        sqlite3_close_v2(s.db);
+    }
+    if (s.lockFd >= 0) ::close(s.lockFd);
     s = State{};
+}
+
+void checkpoint() {
+    auto& s = state();
+    if (!s.db || s.writeDepth > 0) return;
+    if (s.storage == Storage::file || s.storage == Storage::recovered)
+        sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 void setupDB() {
@@ -486,6 +665,68 @@ std::optional<json> getRow(const std::string& sql, const std::vector<json>& para
         return false;
     });
     return first;
+}
+
+WriteTransaction::WriteTransaction() {
+    sqlite3* db = handle();
+    auto& s = state();
+    if (s.writeDepth++ > 0) return;
+    s.group.clear();
+    s.writeRefused = false;
+    s.ownsBegin = db && sqlite3_get_autocommit(db);
+    if (!s.ownsBegin) return;  // inside a transaction of the set-up's own
+    const int rc = simple(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+        logFailure(db, "BEGIN IMMEDIATE");
+        s.writeRefused = true;
+        s.ownsBegin = refusedByDisk(rc);
+        return;
+    }
+    s.replaying = true;
+    for (const auto& waiting : std::vector<Statement>(s.unsaved)) {
+        if (s.writeRefused) break;
+        exec(waiting.sql, waiting.params);
+    }
+    s.replaying = false;
+}
+
+WriteTransaction::~WriteTransaction() {
+    auto& s = state();
+    if (--s.writeDepth > 0 || !s.ownsBegin) return;
+    s.ownsBegin = false;
+    if (!s.writeRefused) {
+        const int rc = simple(s.db, "COMMIT");
+        if (rc != SQLITE_OK) {
+            logFailure(s.db, "COMMIT");
+            s.writeRefused = true;
+        }
+    }
+    if (s.writeRefused) {
+        if (!sqlite3_get_autocommit(s.db)) simple(s.db, "ROLLBACK");
+        for (auto& statement : s.group) keepUnsaved(s.unsaved, std::move(statement));
+        s.group.clear();
+        tellUnsaved();
+        return;
+    }
+    s.group.clear();
+    const bool hadUnsaved = !s.unsaved.empty();
+    s.unsaved.clear();
+    s.unsavedValues.clear();
+    if (hadUnsaved) tellSavedAgain();
+}
+
+bool hasUnsavedWrites() { return !state().unsaved.empty(); }
+
+void noteUnsavedValue(const std::string& key, std::optional<std::string> value) {
+    state().unsavedValues[key] = std::move(value);
+}
+
+std::optional<std::optional<std::string>> unsavedValue(const std::string& key) {
+    const auto& s = state();
+    if (s.unsaved.empty() && s.writeDepth == 0) return std::nullopt;
+    auto it = s.unsavedValues.find(key);
+    if (it == s.unsavedValues.end()) return std::nullopt;
+    return it->second;
 }
 
 ReadTransaction::ReadTransaction() {

@@ -1,7 +1,9 @@
 #pragma once
 // The game's one local SQLite database, "app.db" in the documents directory. Opened once, set up
-// with the whole schema, and kept open for the life of the process. Every statement runs in
-// autocommit, so a write is on disk when the call returns. Values always travel as bound
+// with the whole schema, and closed (checkpointed into app.db) when the game quits. A write outside
+// a WriteTransaction commits by itself, so it is on disk when the call returns; a player action
+// that writes several values wraps them in one WriteTransaction. A write the disk refuses is kept
+// in memory and tried again with the next write and at close. Values always travel as bound
 // parameters; no statement text is ever built from a value.
 #include <filesystem>
 #include <optional>
@@ -20,6 +22,7 @@ enum class Storage {
     file,      ///< "app.db" opened or created normally
     recovered, ///< the old file was unreadable: moved aside, a fresh file is in use
     memory,    ///< no file could be used: progress lives in memory and is lost at exit
+    taken,     ///< another copy of the game holds the documents directory: nothing is loaded or written
 };
 
 /// Opens "app.db" in the engine's documents directory and sets up the schema; a second call
@@ -34,6 +37,13 @@ void loadFrom(const std::filesystem::path& directory);
 void loadInMemory();
 /// Closes the database and forgets it, so the next load opens it afresh (for tests).
 void reset();
+/// Tries the writes still waiting once more, moves everything from the write-ahead log into
+/// app.db, closes the database and lets go of the documents directory. Safe to repeat; a later
+/// statement opens the database again.
+void close();
+/// Moves the write-ahead log into app.db (the game is going to the background, where it may be
+/// killed without a word).
+void checkpoint();
 
 /// Creates every table and column of the schema that is not there yet; harmless to repeat.
 void setupDB();
@@ -47,6 +57,24 @@ int exec(const std::string& sql, const std::vector<nlohmann::json>& params = {})
 std::vector<nlohmann::json> query(const std::string& sql, const std::vector<nlohmann::json>& params = {});
 /// The first row of the query, or nothing when it has no row or fails.
 std::optional<nlohmann::json> getRow(const std::string& sql, const std::vector<nlohmann::json>& params = {});
+
+/// One player action's writes as one commit: all of them are on disk, or none. Nests: only the
+/// outermost commits. A commit the disk refuses keeps the writes in memory for the next try and
+/// tells the player once per run that progress is not being saved (and once when it is again).
+class WriteTransaction {
+public:
+    WriteTransaction();
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+};
+
+/// True while some write of this run is not on disk yet.
+bool hasUnsavedWrites();
+/// Key-value rows written but not on disk yet: the store reads them from here first. A value of
+/// nothing means the row was deleted.
+void noteUnsavedValue(const std::string& key, std::optional<std::string> value);
+std::optional<std::optional<std::string>> unsavedValue(const std::string& key);
 
 /// Groups reads into one read transaction (one lock instead of one per statement). Nests
 /// harmlessly: inside an open transaction it does nothing.

@@ -13,6 +13,7 @@ namespace local = app::datasource::local;
 
 std::optional<std::string> get(const std::string& key) {
     if (key.empty()) return std::nullopt;
+    if (auto waiting = local::unsavedValue(key)) return *waiting;
     auto row = local::getRow("SELECT key, value FROM kvstorage WHERE key = ?", {key});
     if (!row) return std::nullopt;
     const auto& value = (*row)["value"];
@@ -32,11 +33,13 @@ void set(const std::string& key, const nlohmann::json& value) {
         eng::logLine("kvstrage", "no text form for the value of " + key + "; kept the stored one");
         return;
     }
+    local::noteUnsavedValue(key, text);
     local::exec("INSERT OR REPLACE INTO kvstorage (key, value) VALUES (?, ?)", {key, text});
 }
 
 void remove(const std::string& key) {
     if (key.empty()) return;
+    local::noteUnsavedValue(key, std::nullopt);
     local::exec("DELETE FROM kvstorage WHERE key = ?", {key});
 }
 

@@ -20,10 +20,9 @@ bool read(std::string_view table) {
 }
 
 void store(std::string_view table, bool on) {
-    local::exec("BEGIN IMMEDIATE");
+    local::WriteTransaction once;
     local::exec("DELETE FROM " + std::string(table));
     local::exec("INSERT INTO " + std::string(table) + " (is_enable) VALUES (?)", {on ? 1 : 0});
-    local::exec("COMMIT");
 }
 
 }  // namespace app::model::switch_table

@@ -5,6 +5,7 @@
 
 #include "app/common/globals.hpp"
 #include "app/component/block/manager.hpp"
+#include "app/datasource/local.hpp"
 #include "app/events.hpp"
 #include "app/model/logger.hpp"
 #include "app/model/se.hpp"
@@ -261,6 +262,9 @@ void StageScene::onSuccess() {
         clock_.pause();
         play_.score = clock_.elapsed();
     }
+    // The stars, their shells and the best score the panel stores are one commit: a kill between
+    // them must not keep the stars without their shells.
+    app::datasource::local::WriteTransaction clear;
     if (auto lvl = levelOf(play_)) {
         user::saveLevelStar(*lvl, play_.currentStars, play_.isHard);
         user::saveLevelProgress(*lvl, play_.currentStars, play_.isHard);

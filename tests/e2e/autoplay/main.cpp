@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
     }
     if (config.dataDir.empty() || config.recordPath.empty()) fail("--data-dir and --out are required");
 
+    eng::Trace::keepLinesByDefault(true);  // the player waits for trace lines
     eng::Engine engine(config, nullptr);
     game::start(engine, launch);
     Player player(engine);

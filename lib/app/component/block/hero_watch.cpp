@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/component/block/heroes.hpp"
+#include "app/component/block/landing.hpp"
 #include "app/component/block/manager.hpp"
 #include "app/component/block/manager_internal.hpp"
 #include "app/events.hpp"
@@ -106,6 +107,12 @@ void scroll(double y) {
     if (bottom && bottom->y > kGroundLimit) trigger(events::UP, nlohmann::json::array({d}));
 }
 
+// A hero at rest on a stone or an anpan that lies on the hill will come no lower: it has landed.
+bool restsOnHillBody(const Hero& hero) {
+    auto bottom = alive(state().bottom);
+    return bottom && landing::restsOnHillBody(hero, *bottom);
+}
+
 void tick(const Watch& w, eng::TimerId self) {
     auto hero = alive(w.hero);
     if (!hero) {
@@ -121,7 +128,7 @@ void tick(const Watch& w, eng::TimerId self) {
     sweat(*hero);
     if (atEdge(x)) return;
     scroll(y);
-    if (state().canSuccess && !hero->isAwake(wholeY)) {
+    if (!hero->isAwake(wholeY) && (state().canSuccess || restsOnHillBody(*hero))) {
         eng::current().timers().cancel(self);
         trigger(events::SUCCESS);
         hero->hideAse();

@@ -6,6 +6,7 @@
 #include "app/common/screen.hpp"
 #include "app/component/effect/swing.hpp"
 #include "app/component/ui/observe.hpp"
+#include "app/datasource/local.hpp"
 #include "app/events.hpp"
 #include "app/model/character.hpp"
 #include "app/model/logger.hpp"
@@ -73,6 +74,7 @@ void buy(int id) {
     const auto* c = character::find(id);
     if (!c) return;
     auto& native = eng::current().native();
+    app::datasource::local::WriteTransaction purchase;  // the hero, its price and the choice, or none
     const bool newlyBought = !character::isOwned(id);
     if (newlyBought) {
         // Checked again here: a second purchase alert answered later must not spend twice.
