@@ -52,7 +52,10 @@ Module.preRun.push(function () {
     var ctx = context();
     if (document.hidden) {
       if (ctx && ctx.state === 'running') ctx.suspend();
-      if (Module.calledRun) Module.mipotafuSyncSaves();
+      if (Module.calledRun) {
+        Module._mipotafu_page_hidden();
+        Module.mipotafuSyncSaves();
+      }
     } else if (ctx && unlocked) {
       ctx.resume();
     }

@@ -167,7 +167,9 @@ try {
   check(await waitFor((t) => scenes(t).length > 0, 30), 'the reloaded game enters a scene');
   check(scenes(await trace())[0] === TOP, `after the reload the top screen comes first (${scenes(await trace())})`);
   const kept = await page.evaluate(() => {
-    const db = new TextDecoder('latin1').decode(Module.FS.readFile('/data/app.db'));
+    // The database file and its write-ahead log: a commit may not have reached the file yet.
+    const text = (f) => { try { return new TextDecoder('latin1').decode(Module.FS.readFile(f)); } catch (e) { return ''; } };
+    const db = text('/data/app.db') + text('/data/app.db-wal');
     return { read: db.includes('tutorial-stage1'), star: db.includes('level-star1') };
   });
   check(kept.read && kept.star, `the tutorial mark and level 1's stars are in the stored save (${JSON.stringify(kept)})`);

@@ -60,6 +60,8 @@ std::unique_ptr<Backend> makeSdlBackend();
 std::unique_ptr<Backend> makeWebBackend();
 /// The real loop on the browser's animation frames; returns at once, the frames go on after.
 void runInBrowser(Engine& engine);
+/// The page was hidden: the engine's background functions run now, once until it is back.
+void pageHidden();
 #endif
 
 }  // namespace eng

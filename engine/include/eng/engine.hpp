@@ -131,6 +131,11 @@ public:
     /// Runs fn each time the window goes to the background (minimised or out of focus), where the
     /// system may end the process without another frame.
     void whenBackgrounded(std::function<void()> fn) { backgroundHooks_.push_back(std::move(fn)); }
+    /// Runs those functions: the loop calls it when the window leaves the foreground, the browser
+    /// when its page is hidden (no frame runs then to notice).
+    void backgrounded() {
+        for (auto& hook : backgroundHooks_) hook();
+    }
     bool quitRequested() const { return quit_; }
 
     /// Runs fn at the next safe point (after the current pass), in order of request.

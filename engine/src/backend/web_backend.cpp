@@ -64,6 +64,7 @@ struct BrowserLoop {
     Engine* engine = nullptr;
     double lastMs = 0;
     double owedMs = 0;
+    bool wasActive = true;
 };
 
 BrowserLoop loop;
@@ -81,7 +82,10 @@ void browserFrame() {
     backend.pollEvents(engine);
     if (engine.quitRequested()) return stopLoop(engine);
     const double now = backend.clockMs();
-    if (!backend.active()) {
+    const bool active = backend.active();
+    if (loop.wasActive && !active) engine.backgrounded();
+    loop.wasActive = active;
+    if (!active) {
         loop.lastMs = now;
         loop.owedMs = 0;  // a paused app does not catch up on the time it was away
         return;
@@ -105,6 +109,12 @@ void browserFrame() {
 
 }  // namespace
 
+void pageHidden() {
+    if (!loop.engine || !loop.wasActive) return;  // already told, by a lost focus
+    loop.wasActive = false;
+    loop.engine->backgrounded();
+}
+
 std::unique_ptr<Backend> makeWebBackend() { return std::make_unique<WebBackend>(); }
 
 void runInBrowser(Engine& engine) {
@@ -115,6 +125,10 @@ void runInBrowser(Engine& engine) {
 }
 
 }  // namespace eng
+
+// The page was hidden (another tab, the phone's home screen): no animation frame comes to notice,
+// and the browser may end the page without another one.
+extern "C" EMSCRIPTEN_KEEPALIVE void mipotafu_page_hidden() { eng::pageHidden(); }
 
 // The page's history back (a phone's back gesture or button) arrives as the game's back key.
 extern "C" EMSCRIPTEN_KEEPALIVE void mipotafu_back_key() {

@@ -186,8 +186,7 @@ int Engine::run(long long maxFrames) {
         backend_->pollEvents(*this);
         if (!more()) break;
         const bool active = backend_->active();
-        if (wasActive && !active)
-            for (auto& hook : backgroundHooks_) hook();
+        if (wasActive && !active) backgrounded();
         wasActive = active;
         if (!active) {
             backend_->waitEvent(100);

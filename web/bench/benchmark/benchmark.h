@@ -22,7 +22,10 @@ public:
         State* s;
         bool operator!=(const Iterator&) const { return s->left_ > 0 && !s->skipped_; }
         void operator++() { --s->left_; }
-        int operator*() const { return 0; }
+        struct Value {
+            ~Value() {}  // not trivial: "for (auto _ : state)" leaves no unused variable
+        };
+        Value operator*() const { return {}; }
     };
     Iterator begin() { return {this}; }
     Iterator end() { return {this}; }
