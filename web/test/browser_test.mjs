@@ -49,9 +49,10 @@ const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disab
   '--disable-component-update', '--no-first-run', '--disable-sync', '--mute-audio'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
-  userDataDir: profile, args, protocolTimeout: 300000 });
+  userDataDir: profile, args, protocolTimeout: 60000 });
 
 const errors = [];
+browser.on('targetcreated', (t) => { if (t.type() === 'page') console.log(`browser: the game opened ${t.url()}`); });
 const page = await browser.newPage();
 page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
 page.on('pageerror', (e) => errors.push(String(e)));
@@ -85,10 +86,19 @@ async function open(shape) {
 }
 
 // Content units of the 320 x 480 area to CSS pixels of the page, by the engine's letterbox.
-function tapAt(shape, x, y) {
+// A loaded machine now and then fails or stalls a touch in the browser's own plumbing; try again.
+async function tapAt(shape, x, y) {
   const scale = Math.min(shape.width / 320, shape.height / 480);
   const ox = (shape.width - 320 * scale) / 2, oy = (shape.height - 480 * scale) / 2;
-  return page.touchscreen.tap(ox + x * scale, oy + y * scale);
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await page.touchscreen.tap(ox + x * scale, oy + y * scale);
+    } catch (e) {
+      if (attempt >= 3 || !/Protocol error|timed out/.test(String(e))) throw e;
+      console.log(`browser: touch at ${x},${y} failed (${String(e).split('\n')[0]}); again`);
+      await sleep(500);
+    }
+  }
 }
 
 // The page's pixels, and where the letterbox puts the 320 x 480 area in them.
