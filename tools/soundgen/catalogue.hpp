@@ -22,6 +22,10 @@ std::vector<EffectFile> gameEffects();
 std::vector<EffectFile> jingles();
 /// Voice-like chirps.
 std::vector<EffectFile> voices();
+/// Loudest sample of any effect as written: two effects that start together, plus the music under them
+/// at its volume of 0.3, stay below full scale.
+inline constexpr float effectPeak = 0.42f;
+
 /// All of the above.
 std::vector<EffectFile> allEffects();
 

@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
     try {
         int count = 0;
         for (const soundgen::EffectFile& effect : soundgen::allEffects()) {
-            soundgen::writeMp3(out / effect.path, effect.make());
+            soundgen::Buffer samples = effect.make();
+            if (soundgen::peakOf(samples) > soundgen::effectPeak) soundgen::normalize(samples, soundgen::effectPeak);
+            soundgen::writeMp3(out / effect.path, samples);
             ++count;
         }
         soundgen::Stereo theme = soundgen::renderLoop(soundgen::mainTheme());
