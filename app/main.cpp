@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "eng/engine.hpp"
+#include "eng/input.hpp"
+#include "eng/trace.hpp"
 #include "eng/log.hpp"
 #include "eng/replay.hpp"
 #include "app/datasource/local.hpp"
@@ -100,7 +102,13 @@ int main(int argc, char** argv) {
     else
         engine.run(o.frames);
     const bool shot = o.screenshot.empty() || engine.screenshot(o.screenshot);
+    bool written = true;
+    for (auto [failed, what] : {std::pair{engine.trace().fileFailed(), o.trace}, std::pair{engine.input().recordingFailed(), o.record}})
+        if (failed) {
+            std::fprintf(stderr, "mipotafu: could not write %s\n", what.c_str());
+            written = false;
+        }
     const bool secondCopy = local::storage() == local::Storage::taken;
     local::close();
-    return shot && !secondCopy ? 0 : 1;
+    return shot && written && !secondCopy ? 0 : 1;
 }

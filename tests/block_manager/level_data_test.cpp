@@ -3,6 +3,7 @@
 // on the ground beside the hero. Random sets draw only ordinary kinds.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "app/component/block/info.hpp"
@@ -43,6 +44,48 @@ TEST(LevelData, NoStoneAnpanOrSwitchInTheLastTwoSets) {
     for (int n = 1; n <= level::levelCount(); ++n) expectNoSoftLock(level::getLevelData("level", n), "level " + std::to_string(n));
     expectNoSoftLock(level::getLevelData("timeattack", 0), "time attack");
     expectNoSoftLock(level::getLevelData("challenge", 0), "challenge");
+}
+
+// The cells a template covers.
+std::set<int> covered(int templateNumber) {
+    std::set<int> cells;
+    const auto t = block::templates::get(templateNumber);
+    for (int cell = 1; cell <= 32; ++cell) {
+        const int kind = t[static_cast<size_t>(cell)];
+        if (kind == block::templates::NG_ID) continue;
+        for (int o : block::info::kind(kind).ids) cells.insert(cell + o);
+    }
+    return cells;
+}
+
+bool holdsSpecialOrHole(int templateNumber) { return !specialsIn(templateNumber).empty() || covered(templateNumber).size() < 24; }
+
+TEST(LevelData, LaterLevelsVaryTheirOpeningsAndEveryTwentyFifthIsASymmetricSignature) {
+    namespace level = block::level;
+    int varied = 0;
+    for (int n = 19; n <= level::levelCount(); ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        const auto& data = level::getLevelData("level", n);
+        const auto& before = level::getLevelData("level", n - 1);
+        // Random first sets of two levels with the same kinds would build the same stack for a seed.
+        ASSERT_FALSE(data.templateList.empty());
+        EXPECT_NE(data.templateList.front(), 0) << "a generated level opens with a template";
+        EXPECT_NE(data.templateList.front(), before.templateList.front()) << "opens as level " << n - 1 << " does";
+        bool special = false;
+        for (int t : data.templateList) special = special || (t > 0 && holdsSpecialOrHole(t));
+        varied += special;
+        if (n % 25 != 0) continue;
+        ASSERT_EQ(static_cast<int>(data.templateList.size()), data.setCount);
+        for (int t : data.templateList) {
+            ASSERT_GT(t, 0) << "a signature level has no random set";
+            std::set<int> image;
+            for (int c : covered(t)) image.insert(c / 8 * 8 + 9 - c % 8);
+            EXPECT_EQ(image, covered(t)) << "template " << t << " is not mirror-symmetric";
+        }
+    }
+    const int later = level::levelCount() - 18;
+    EXPECT_GE(varied * 5, later) << "about one level in four holds a switch, an anpan or a hole";
+    EXPECT_LE(varied * 5, later * 2);
 }
 
 }  // namespace

@@ -86,3 +86,42 @@ INSTANTIATE_TEST_SUITE_P(EachHeroAtBothScales, Settle,
                          });
 
 }  // namespace
+
+namespace {
+
+using namespace herotest;
+
+// A hero knocked over onto its side lies still: its torso holds one whole-pixel height for the 60
+// samples the landing needs (a ragdoll whose tightly limited joints kept working would creep).
+// Heroes 1 and 2 are the ones with the tightly limited joints (legs, tail); 3 and 4 have one joint.
+TEST_F(HeroTest, AHeroOnItsSideLiesStillLongEnoughToLand) {
+    struct Case {
+        int charId;
+        double push;  // sideways impulse on the head, N·s
+    };
+    for (const Case c : {Case{1, -8}, Case{1, 8}, Case{2, -8}, Case{2, 8}}) {
+        SCOPED_TRACE("hero " + std::to_string(c.charId) + ", push " + std::to_string(c.push));
+        layer->removeSelf();
+        engine->runFrames(2);
+        layer = eng::newGroup(engine->root());
+        makeFloor(400);
+        auto hero = makeHero(c.charId, false, 160, 330);
+        ASSERT_TRUE(hero);
+        engine->runFrames(30);
+        const auto* head = hero->part(Role::head);
+        head->body()->applyLinearImpulse(c.push, 0, head->x, head->y);
+        engine->runFor(4000);
+        EXPECT_GT(std::abs(std::remainder(hero->part(Role::torso)->rotation, 360.0)), 45) << "still upright";
+        int run = 0, longest = 0, previous = 0;
+        for (int f = 0; f < 180; ++f) {
+            engine->runFrames(1);
+            const int y = static_cast<int>(std::floor(hero->getBodyPos()));
+            run = f > 0 && y == previous ? run + 1 : 1;
+            previous = y;
+            longest = std::max(longest, run);
+        }
+        EXPECT_GE(longest, 60);
+    }
+}
+
+}  // namespace

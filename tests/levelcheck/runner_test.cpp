@@ -1,8 +1,8 @@
-#include <algorithm>
 #include "runner.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <thread>

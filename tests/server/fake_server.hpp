@@ -27,6 +27,7 @@ struct Reply {
     int status = 200;
     std::string body = "{}";
     std::string contentType = "application/json";
+    std::vector<std::pair<std::string, std::string>> headers = {};  ///< extra ones (Location, Content-Encoding)
 };
 
 class FakeServer {
@@ -75,6 +76,7 @@ private:
             }
         }
         res.status = reply.status;
+        for (const auto& [name, value] : reply.headers) res.set_header(name, value);
         if (!reply.body.empty()) res.set_content(reply.body, reply.contentType.c_str());
     }
 

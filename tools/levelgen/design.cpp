@@ -171,33 +171,55 @@ double difficulty(const Layout& layout) {
     return score;
 }
 
-Level designLevel(int n, const std::vector<int>& byDifficulty, const std::function<bool(int)>& holdsSpecial, std::mt19937& rng) {
+double targetClearRate(int n) {
+    const double t = (n - 19) / 181.0;
+    const double rate = 0.92 - 0.42 * t;
+    return n % 10 == 0 ? std::min(0.97, rate + 0.08) : rate;
+}
+
+Level designLevel(int n, const TemplateFacts& facts, int previousFirst, std::mt19937& rng) {
     const double t = (n - 19) / 181.0;  // 0 at level 19, 1 at level 200
     const bool breather = n % 10 == 0;
-    const bool summit = n % 25 == 0;
+    const bool variety = n % 4 == 3;
     Level lv;
-    lv.setCount = 5 + static_cast<int>(std::floor(t * 7.0 + 1e-9));
-    if (breather) lv.setCount = std::max(4, lv.setCount - 1);
-    if (summit) lv.setCount += 1;
+    // Three sets after the opening levels' five, growing to nine: a long stack is what a casual
+    // player loses most often.
+    lv.setCount = 3 + static_cast<int>(std::floor(t * 6.0 + 1e-9));
+    if (breather) lv.setCount = std::max(3, lv.setCount - 1);
     // Kinds widen to the whole catalogue by level 120; beyond 37 the heavy five-cell kind repeats.
     int kinds = t < 0.55 ? 20 + static_cast<int>(std::round(t / 0.55 * 17)) : 37 + static_cast<int>(std::round((t - 0.55) / 0.45 * 8));
     if (breather) kinds = std::max(12, kinds - 8);
     lv.blockKinds = std::min(kinds, 45);
-    // Templates from a window of the difficulty ranking that slides with the level.
-    const int count = static_cast<int>(byDifficulty.size());
-    const int centre = static_cast<int>(t * (count - 1));
-    const int half = std::max(12, count / 6);
-    const int lo = std::clamp(centre - half, 0, count - 1), hi = std::clamp(centre + half, 0, count - 1);
-    std::uniform_int_distribution<int> window(lo, hi);
+
+    // Each set may lose this share of the players that reach it.
+    const double perSet = std::pow(targetClearRate(n), 1.0 / lv.setCount);
+    const int count = static_cast<int>(facts.survival.size()) - 1;
+    const auto nearest = [&](const std::function<bool(int)>& allowed, size_t among) {
+        std::vector<std::pair<double, int>> ranked;
+        for (int k = 1; k <= count; ++k)
+            if (facts.usable[static_cast<size_t>(k)] && allowed(k))
+                ranked.push_back({std::abs(facts.survival[static_cast<size_t>(k)] - perSet), k});
+        std::sort(ranked.begin(), ranked.end());
+        ranked.resize(std::min(ranked.size(), among));
+        return ranked.empty() ? 0 : ranked[std::uniform_int_distribution<size_t>(0, ranked.size() - 1)(rng)].second;
+    };
+    const auto plain = [&](int k) { return !facts.special[static_cast<size_t>(k)] && !facts.hole[static_cast<size_t>(k)]; };
+    // A random set where it is about as safe as a template would be; templates elsewhere.
+    const bool randomFits = std::abs(facts.survival[0] - perSet) < 0.04;
     std::uniform_real_distribution<double> coin(0, 1);
-    const double templateShare = breather ? 0.7 : 0.45;
-    for (int s = 0; s < lv.setCount; ++s)
-        lv.templateList.push_back(coin(rng) < templateShare ? byDifficulty[static_cast<size_t>(window(rng))] : 0);
-    // Measured by the autoplay bot: a stone in the last sets (or one a switch drops) tends to come
-    // to rest on the ground and keep the hero off it. Random sets there instead; the draws above
-    // stay as they were.
-    for (size_t s = lv.templateList.size() >= kPlainLastSets ? lv.templateList.size() - kPlainLastSets : 0; s < lv.templateList.size(); ++s)
-        if (holdsSpecial(lv.templateList[s])) lv.templateList[s] = 0;
+    for (int s = 0; s < lv.setCount; ++s) {
+        if (s == 0) {
+            lv.templateList.push_back(nearest([&](int k) { return plain(k) && k != previousFirst; }, 14));
+            continue;
+        }
+        lv.templateList.push_back(randomFits && coin(rng) < 0.35 ? 0 : nearest(plain, 14));
+    }
+    if (variety) {
+        // After the opening set where the stack is long enough, always before the last two.
+        const int room = lv.setCount - kPlainLastSets - 1;
+        const int s = room > 0 ? 1 + static_cast<int>(rng() % static_cast<unsigned>(room)) : 0;
+        lv.templateList[static_cast<size_t>(s)] = nearest([&](int k) { return !plain(k) && k != previousFirst; }, 12);
+    }
     const int first = lv.setCount >= 8 ? 3 : 2;
     lv.starList = {first, std::min(lv.setCount, first + 2 + lv.setCount / 5)};
     return lv;

@@ -24,10 +24,25 @@ std::vector<Level> handLevels();
 
 /// Designs template number n (15 and up) with the given source of randomness.
 Layout designTemplate(int n, std::mt19937& rng);
-/// Designs level n (19 and up); `difficulty` ranks templates 1..count from easiest. The last two
-/// sets are never templates for which `holdsSpecial` is true: a stone resting on the ground can keep
-/// the hero off it for good (the play then neither ends nor goes on).
-Level designLevel(int n, const std::vector<int>& templatesByDifficulty, const std::function<bool(int)>& holdsSpecial, std::mt19937& rng);
+/// What the level designer knows of each template (1..count, index 0 for random sets).
+struct TemplateFacts {
+    std::vector<double> survival;  ///< measured share of players who get through one such set
+    std::vector<bool> special;     ///< holds a stone, an anpan or a switch
+    std::vector<bool> hole;        ///< leaves a hole in the grid
+    std::vector<bool> usable;      ///< may be drawn for a generated level
+};
+
+/// The casual player's clear rate that level n (19..200) aims at: 0.92 at 19 falling evenly to 0.5
+/// at 200, breathers (every tenth level) a step easier.
+double targetClearRate(int n);
+
+/// Designs level n (19 and up, not a signature level). The sets are drawn so that the product of
+/// their measured survival comes near the target: each set from the templates whose survival lies
+/// nearest the share each set may lose. Every fourth level holds one template with a switch, an anpan
+/// or a hole, never in its last two sets (a stone resting on the ground can keep the hero off it
+/// for good); the others hold none. The first set is always a template, never the one that opened
+/// `previousFirst`'s level.
+Level designLevel(int n, const TemplateFacts& facts, int previousFirst, std::mt19937& rng);
 /// Whether a layout holds a block that cannot be knocked away (a stone, an anpan) or a switch,
 /// which drops a stone.
 bool holdsSpecial(const Layout& layout);

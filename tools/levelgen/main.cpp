@@ -1,13 +1,18 @@
-// levelgen --out DIR: designs the block templates and the levels and writes them as C++ tables
-// (templates.inc, levels.inc) that the game compiles in. Fixed seed: the same output every run.
+// levelgen --out DIR [--rates FILE]: designs the block templates and the levels and writes them as C++
+// tables (templates.inc, levels.inc) that the game compiles in. Fixed seed: the same output every run
+// for the same measured template rates.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <numeric>
+#include <sstream>
 #include <string>
 
+#include "app/component/block/info.hpp"
 #include "design.hpp"
+#include "signature.hpp"
 
 using namespace levelgen;
 
@@ -39,16 +44,51 @@ void writeLevels(const std::vector<Level>& all, const std::string& file) {
 
 }  // namespace
 
+// Measured survival per template ("NUMBER SHARE SETS" lines, # comments), from
+// tools/levelgen/measure_templates.py; templates it does not name get their rough difficulty.
+bool readRates(const std::string& file, std::vector<double>& survival, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read " + file;
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        double share = 0;
+        int seen = 0;
+        if (!(fields >> number >> share >> seen) || number < 0 || number >= static_cast<int>(survival.size()) || share < 0 || share > 1) {
+            error = file + ": not NUMBER SHARE SETS: " + line;
+            return false;
+        }
+        survival[static_cast<size_t>(number)] = share;
+    }
+    return true;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 3 || std::string(argv[1]) != "--out") {
-        std::fprintf(stderr, "usage: levelgen --out DIR\n");
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string dir, rates;
+    for (size_t i = 0; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--out") dir = args[i + 1];
+        else if (args[i] == "--rates") rates = args[i + 1];
+        else dir.clear(), i = args.size();
+    }
+    if (dir.empty() || args.size() % 2) {
+        std::fprintf(stderr, "usage: levelgen --out DIR [--rates FILE]\n");
         return 2;
     }
-    const std::string dir = argv[2];
     std::mt19937 rng(20261223);
 
     std::vector<Layout> templates = handTemplates();
     for (int n = static_cast<int>(templates.size()) + 1; n <= kTemplateCount; ++n) templates.push_back(designTemplate(n, rng));
+    for (const auto& [n, layout] : signatureTemplates()) templates[static_cast<size_t>(n - 1)] = layout;
+    // The opening levels name some designed templates in their last sets: those stay plain.
+    for (const Level& l : handLevels())
+        for (int s = std::max(0, l.setCount - kPlainLastSets); s < l.setCount && s < static_cast<int>(l.templateList.size()); ++s)
+            if (const int t = l.templateList[static_cast<size_t>(s)]; t > 0) templates[static_cast<size_t>(t - 1)] = withoutSpecials(templates[static_cast<size_t>(t - 1)]);
     for (size_t i = 0; i < templates.size(); ++i) {
         const std::string err = validate(templates[i]);
         if (!err.empty()) {
@@ -57,22 +97,46 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The opening levels name some designed templates in their last sets: those stay plain.
-    for (const Level& l : handLevels())
-        for (int s = std::max(0, l.setCount - kPlainLastSets); s < l.setCount && s < static_cast<int>(l.templateList.size()); ++s)
-            if (const int t = l.templateList[static_cast<size_t>(s)]; t > 0) templates[static_cast<size_t>(t - 1)] = withoutSpecials(templates[static_cast<size_t>(t - 1)]);
-
-    // Rank the designed templates by difficulty for the later levels; the first fourteen stay for
-    // the opening levels that name them.
-    std::vector<int> ranked;
-    for (int n = 15; n <= kTemplateCount; ++n) ranked.push_back(n);
-    std::stable_sort(ranked.begin(), ranked.end(), [&](int a, int b) {
-        return difficulty(templates[static_cast<size_t>(a - 1)]) < difficulty(templates[static_cast<size_t>(b - 1)]);
-    });
+    TemplateFacts facts;
+    facts.survival.assign(templates.size() + 1, 0.9);
+    facts.special.assign(templates.size() + 1, false);
+    facts.hole.assign(templates.size() + 1, false);
+    facts.usable.assign(templates.size() + 1, false);
+    const auto signatures = signatureTemplates();
+    for (size_t k = 1; k <= templates.size(); ++k) {
+        const Layout& layout = templates[k - 1];
+        facts.survival[k] = std::clamp(1.0 - difficulty(layout) / 40.0, 0.0, 1.0);
+        facts.special[k] = holdsSpecial(layout);
+        int covered = 0;
+        for (const Anchor& a : layout) covered += static_cast<int>(app::component::block::info::kind(a.kind).ids.size());
+        facts.hole[k] = covered < 24;
+        // The hand-made fourteen open the list for the levels that name them; the signature
+        // templates are kept for the signature levels.
+        facts.usable[k] = k > 14 && !signatures.count(static_cast<int>(k));
+    }
+    if (!rates.empty()) {
+        std::vector<double> measured(templates.size() + 1, -1);
+        std::string error;
+        if (!readRates(rates, measured, error)) {
+            std::fprintf(stderr, "levelgen: %s\n", error.c_str());
+            return 2;
+        }
+        // A template no play has met yet counts as the mean of the measured ones of its style.
+        std::map<int, std::pair<double, int>> byStyle;
+        for (size_t k = 15; k <= templates.size(); ++k)
+            if (measured[k] >= 0) byStyle[static_cast<int>(k % 6)].first += measured[k], byStyle[static_cast<int>(k % 6)].second++;
+        for (size_t k = 0; k <= templates.size(); ++k) {
+            const auto style = byStyle.find(static_cast<int>(k % 6));
+            if (measured[k] >= 0) facts.survival[k] = measured[k];
+            else if (style != byStyle.end() && style->second.second > 0) facts.survival[k] = style->second.first / style->second.second;
+        }
+    }
 
     std::vector<Level> levels = handLevels();
-    for (int n = static_cast<int>(levels.size()) + 1; n <= kLevelCount; ++n) levels.push_back(designLevel(
-            n, ranked, [&](int t) { return t > 0 && holdsSpecial(templates[static_cast<size_t>(t - 1)]); }, rng));
+    for (int n = static_cast<int>(levels.size()) + 1; n <= kLevelCount; ++n) {
+        const int previousFirst = levels.back().templateList.empty() ? 0 : levels.back().templateList.front();
+        levels.push_back(isSignature(n) ? signatureLevel(n) : designLevel(n, facts, previousFirst, rng));
+    }
 
     writeTemplates(templates, dir + "/templates.inc");
     writeLevels(levels, dir + "/levels.inc");

@@ -69,6 +69,12 @@ public:
     bool startRecording(const std::filesystem::path& file);
     /// Stops writing the recording; what was delivered so far stays in the file.
     void stopRecording() { recording_.close(); }
+    /// True when a recording is open and a write to it failed.
+    bool recordingFailed() {
+        if (!recording_.is_open()) return false;
+        recording_.flush();
+        return !recording_;
+    }
     /// The desktop alert dialog: the player answered the alert on screen with button n.
     void recordAlertChoice(int oneBasedIndex);
 

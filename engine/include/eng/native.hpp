@@ -141,7 +141,11 @@ public:
     /// Records one event; the desktop appends it to "analytics.jsonl" in the data dir.
     void analyticsLog(const std::string& category, const std::string& action, const std::string& label,
                       long long value = 1);
+    /// The latest events, at most analyticsKept of them (the oldest are dropped first).
     const std::vector<AnalyticsEvent>& analyticsEvents() const { return analytics_; }
+    static constexpr std::size_t analyticsKept = 1000;
+    /// analytics.jsonl becomes analytics.jsonl.1 (replacing the older one) past this size.
+    static constexpr std::uintmax_t analyticsFileBytes = 1024 * 1024;
     const std::string& analyticsTrackingId() const { return trackingId_; }
 
     // --- App.
@@ -199,5 +203,10 @@ private:
 
     bool statusBarHidden_ = false;
 };
+
+/// Appends line and a newline to file; a file already holding `limit` bytes or more is first
+/// renamed to file + ".1", replacing the older one, so the log never grows past about twice the
+/// limit. False when the line could not be written.
+bool appendRotating(const std::filesystem::path& file, const std::string& line, std::uintmax_t limit);
 
 }  // namespace eng

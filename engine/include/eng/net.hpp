@@ -22,6 +22,12 @@ struct HttpRequest {
     std::string body;  ///< sent as is (POST, PUT)
     long connectTimeoutMs = 10000;
     long timeoutMs = 30000;  ///< whole transfer
+    /// Largest answer body kept, counted after decoding (gzip and the like); a larger one ends
+    /// the transfer as an error.
+    std::size_t maxBodyBytes = 4 * 1024 * 1024;
+    /// Whether redirects are followed (only ever to https, or within loopback). Off for requests
+    /// that carry a secret in their headers: curl would hand those headers to any host.
+    bool followRedirects = true;
 
     /// A GET of url with no extra headers and the default time-outs.
     static HttpRequest get(std::string url) {

@@ -32,6 +32,12 @@ public:
     void clear() { lines_.clear(); }
     /// Stops writing the file (lines already written stay).
     void closeFile() { out_.close(); }
+    /// True when a trace file is open and a write to it failed (a full disk, /dev/full).
+    bool fileFailed() {
+        if (!out_.is_open()) return false;
+        out_.flush();
+        return !out_;
+    }
 
 private:
     std::function<long long()> frameSource_;

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include <SDL_ttf.h>
+
 #include "eng/assets.hpp"
 #include "eng/log.hpp"
 
@@ -18,6 +20,17 @@ constexpr const char* droid = "/usr/share/fonts/truetype/droid/DroidSansFallback
 bool installed(const std::filesystem::path& file) {
     std::error_code ec;
     return std::filesystem::is_regular_file(file, ec);
+}
+
+// A file that is there but does not open (cut short, not a font) would leave every text blank
+// while a later candidate works; the font renderer opening it is the only real test.
+bool loads(const std::filesystem::path& file, bool rendererUp) {
+    if (!installed(file)) return false;
+    if (!rendererUp) return true;
+    TTF_Font* font = TTF_OpenFont(file.c_str(), 16);
+    if (!font) return false;
+    TTF_CloseFont(font);
+    return true;
 }
 }  // namespace
 
@@ -36,13 +49,13 @@ std::filesystem::path Assets::fontFile(const std::string& name) {
     const auto& candidates = it != fontTable_.end() ? it->second : fallback != fontTable_.end() ? fallback->second : none;
     std::filesystem::path chosen;
     for (const auto& f : candidates)
-        if (installed(f)) {
+        if (loads(f, ttfReady_)) {
             chosen = f;
             break;
         }
     if (chosen.empty()) {
         for (const char* f : {notoRegular, notoBold, maruberi, droid})
-            if (installed(f)) {
+            if (loads(f, ttfReady_)) {
                 chosen = f;
                 break;
             }
@@ -52,7 +65,8 @@ std::filesystem::path Assets::fontFile(const std::string& name) {
     else if (chosen.empty())
         logLine("assets", "no Japanese font installed for \"" + name + "\"; texts will not show");
     else if (!candidates.empty() && chosen != candidates.front())
-        logLine("assets", "font " + candidates.front().string() + " missing for \"" + name + "\", using " + chosen.string());
+        logLine("assets", "font " + candidates.front().string() + " missing or unreadable for \"" + name + "\", using " +
+                              chosen.string());
     fontFiles_[name] = chosen;
     return chosen;
 }

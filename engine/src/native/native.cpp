@@ -174,6 +174,8 @@ void Native::analyticsInit(const std::string& trackingId, bool debug) {
 
 void Native::analyticsLog(const std::string& category, const std::string& action, const std::string& label,
                           long long value) {
+    if (analytics_.size() >= analyticsKept)
+        analytics_.erase(analytics_.begin(), analytics_.begin() + static_cast<std::ptrdiff_t>(analytics_.size() - analyticsKept + 1));
     analytics_.push_back({category, action, label, value});
     nlohmann::json fields = {{"category", category}, {"action", action}, {"label", label}, {"value", value}};
     engine_.trace().emit("analytics", fields);
@@ -185,9 +187,18 @@ void Native::appendAnalyticsLine(const nlohmann::json& fields) const {
     if (file.empty()) return;
     nlohmann::json line = fields;
     line["time"] = system_facts::epochSeconds();
+    if (!appendRotating(file, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), analyticsFileBytes))
+        logLine("native", "could not append to " + file.string());
+}
+
+bool appendRotating(const std::filesystem::path& file, const std::string& line, std::uintmax_t limit) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size >= limit) std::filesystem::rename(file, file.string() + ".1", ec);
     std::ofstream out(file, std::ios::app);
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    if (!out) logLine("native", "could not append to " + file.string());
+    out << line << '\n';
+    out.flush();
+    return static_cast<bool>(out);
 }
 
 std::filesystem::path Native::dataFile(const char* name) const {

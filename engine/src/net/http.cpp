@@ -38,6 +38,8 @@ struct Transfer {
     curl_slist* headerList = nullptr;
     std::string requestBody;  // curl reads it in place, so it lives as long as the transfer
     HttpResponse response;
+    std::size_t maxBodyBytes = 0;
+    bool bodyTooLarge = false;
     Http::Completion done;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -50,8 +52,43 @@ struct Transfer {
 namespace {
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->response.body.append(data, size * count);
+    auto& t = *static_cast<Transfer*>(user);
+    if (size * count > t.maxBodyBytes - std::min(t.maxBodyBytes, t.response.body.size())) {
+        t.bodyTooLarge = true;
+        return 0;  // curl ends the transfer with a write error
+    }
+    t.response.body.append(data, size * count);
     return size * count;
+}
+
+std::string lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Whether the URL names this machine: plain http is for talking to a local test server only.
+bool isLoopbackUrl(CURLU* url) {
+    char* host = nullptr;
+    if (curl_url_get(url, CURLUPART_HOST, &host, 0) != CURLUE_OK) return false;
+    const std::string name = lower(host);
+    curl_free(host);
+    return name == "localhost" || name == "[::1]" || name.rfind("127.", 0) == 0;
+}
+
+// Empty when the URL may be fetched; otherwise why not.
+std::string refusal(const std::string& address) {
+    CURLU* url = curl_url();
+    std::string why;
+    char* scheme = nullptr;
+    if (curl_url_set(url, CURLUPART_URL, address.c_str(), 0) != CURLUE_OK ||
+        curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) {
+        why = "bad URL: " + address;
+    } else if (lower(scheme) == "http" && !isLoopbackUrl(url)) {
+        why = "plain http is only for this machine (localhost, 127.x.x.x, [::1]); use https: " + address;
+    }
+    curl_free(scheme);
+    curl_url_cleanup(url);
+    return why;
 }
 
 size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
@@ -90,11 +127,14 @@ bool configure(Transfer& t, const HttpRequest& req) {
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, req.connectTimeoutMs);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, req.timeoutMs);
-    // Published spreadsheets answer with a redirect to the export; follow it, web protocols only.
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    // Published spreadsheets answer with a redirect to the export; follow it, to https only
+    // (plain http only from a loopback test server, see refusal()).
+    const bool plain = req.url.size() >= 5 && lower(req.url.substr(0, 5)) == "http:";
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, req.followRedirects ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, plain ? "http,https" : "https");
+    t.maxBodyBytes = req.maxBodyBytes;
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
@@ -157,6 +197,13 @@ struct Http::Impl {
     }
 
     static void finish(Transfer& t, CURLcode result) {
+        if (t.bodyTooLarge) {
+            t.response.isError = true;
+            t.response.status = 0;
+            t.response.body.clear();
+            t.response.errorMessage = "answer larger than " + std::to_string(t.maxBodyBytes) + " bytes";
+            return;
+        }
         if (result != CURLE_OK) {
             t.response.isError = true;
             t.response.status = 0;
@@ -181,6 +228,11 @@ HttpRequestId Http::request(HttpRequest req, Completion done) {
     t->easy = curl_easy_init();
     if (!t->easy || !impl_->multi) {
         impl_->failAtOnce(std::move(t), "could not set up a transfer");
+        return id;
+    }
+    if (auto why = refusal(req.url); !why.empty()) {
+        logLine("net", why);
+        impl_->failAtOnce(std::move(t), why);
         return id;
     }
     if (!configure(*t, req)) {

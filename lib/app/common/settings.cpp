@@ -1,6 +1,9 @@
 #include "app/common/settings.hpp"
 
+#include <cmath>
 #include <fstream>
+
+#include "eng/log.hpp"
 
 namespace app::common::settings {
 namespace {
@@ -19,6 +22,20 @@ void take(const nlohmann::json& o, const char* key, T& field) {
         // A value of the wrong type keeps the default; the file is the player's to fix.
     }
 }
+// A whole number in [lo, hi]; anything else keeps the field as it is and says so in one line.
+template <typename T>
+void takeInRange(const nlohmann::json& o, const char* key, T& field, long long lo, long long hi) {
+    auto it = o.find(key);
+    if (it == o.end()) return;
+    const double v = it->is_number() ? it->get<double>() : NAN;
+    if (!(std::trunc(v) == v && v >= static_cast<double>(lo) && v <= static_cast<double>(hi))) {
+        eng::logLine("settings", std::string(key) + " must be a whole number from " + std::to_string(lo) + " to " +
+                                     std::to_string(hi) + ", not " + it->dump().substr(0, 40) + "; using " +
+                                     std::to_string(field));
+        return;
+    }
+    field = static_cast<T>(it->get<long long>());
+}
 }  // namespace
 
 void apply(const nlohmann::json& o) {
@@ -30,8 +47,10 @@ void apply(const nlohmann::json& o) {
     take(o, "spreadsheetExport", s.spreadsheetExport);
     take(o, "versionSheetId", s.versionSheetId);
     take(o, "masterSheetId", s.masterSheetId);
-    take(o, "httpConnectTimeoutMs", s.httpConnectTimeoutMs);
-    take(o, "httpTimeoutMs", s.httpTimeoutMs);
+    // Time-outs of 0 or below would mean "never"; ten minutes is longer than anyone waits.
+    takeInRange(o, "httpConnectTimeoutMs", s.httpConnectTimeoutMs, 1, 600000);
+    takeInRange(o, "httpTimeoutMs", s.httpTimeoutMs, 1, 600000);
+    takeInRange(o, "httpMaxBodyBytes", s.httpMaxBodyBytes, 1024, 256LL * 1024 * 1024);
     take(o, "analyticsTrackingId", s.analyticsTrackingId);
     take(o, "pushProjectNumber", s.pushProjectNumber);
     take(o, "adAppId", s.adAppId);

@@ -18,6 +18,7 @@ struct Settings {
     std::string masterSheetId;
     int httpConnectTimeoutMs = 10000;
     int httpTimeoutMs = 30000;
+    long long httpMaxBodyBytes = 4 * 1024 * 1024;  ///< largest answer body, after decoding
     std::string analyticsTrackingId;
     std::string pushProjectNumber;
     std::string adAppId;

@@ -100,21 +100,26 @@ std::string formEncode(const nlohmann::json& params) {
     return query;
 }
 
-bool requestUrl(const std::string& url, const std::string& method, Completion completion,
-                const nlohmann::json& params, const eng::HttpHeaders& headers) {
+namespace {
+
+bool send(const std::string& url, const std::string& method, Completion completion, const nlohmann::json& params,
+          const eng::HttpHeaders& headers, bool followRedirects) {
     const auto& settings = common::settings::get();
     eng::HttpRequest req;
     req.method = method;
     req.headers = headers;
     req.connectTimeoutMs = settings.httpConnectTimeoutMs;
     req.timeoutMs = settings.httpTimeoutMs;
+    req.maxBodyBytes = settings.httpMaxBodyBytes;
+    // The token must never reach another host, and curl hands custom headers to any host a
+    // redirect names.
+    req.followRedirects = followRedirects && method != "POST";
     if (method == "POST") {
         req.url = url;
         // Text that is not UTF-8 is sent with replacement characters rather than refused.
         req.body = params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         if (settings.requestToken.empty()) eng::logLine("server", "the request token setting is empty");
         req.headers.emplace_back("Content-Type", "application/json");
-        req.headers.emplace_back("Content-Length", std::to_string(req.body.size()));
         req.headers.emplace_back(tokenHeader, settings.requestToken);
     } else if (method == "GET" || method == "DELETE") {
         req.url = withQuery(url, params);
@@ -133,9 +138,17 @@ bool requestUrl(const std::string& url, const std::string& method, Completion co
     return true;
 }
 
+}  // namespace
+
+bool requestUrl(const std::string& url, const std::string& method, Completion completion,
+                const nlohmann::json& params, const eng::HttpHeaders& headers) {
+    return send(url, method, std::move(completion), params, headers, true);
+}
+
 bool request(const std::string& path, const std::string& method, Completion completion,
              const nlohmann::json& params) {
-    return requestUrl(common::globals().domain + path, method, std::move(completion), params);
+    // The game server has no reason to redirect; following would hand the session elsewhere.
+    return send(common::globals().domain + path, method, std::move(completion), params, {}, false);
 }
 
 }  // namespace app::datasource::server

@@ -24,11 +24,14 @@ using Completion = std::function<void(const Outcome&)>;
 /// JSON body with "Content-Type", "Content-Length" and "X-Kelto-Request-Hash"; GET and DELETE:
 /// "?" and the form-encoded params. The completion runs once, from a later frame. Any other
 /// method sends nothing, logs the refusal and returns false (the completion never runs).
+/// Redirects are not followed (a 3xx answer comes back as it is); answers larger than the
+/// httpMaxBodyBytes setting end as transport errors.
 bool request(const std::string& path, const std::string& method, Completion completion,
              const nlohmann::json& params = nlohmann::json::object());
 
 /// As request(), to an absolute URL, with extra headers (for services other than the game
-/// server). When the URL already holds a query, the parameters follow it after "&".
+/// server). When the URL already holds a query, the parameters follow it after "&". A GET or
+/// DELETE follows redirects (to https only); a POST, which carries the token, never does.
 bool requestUrl(const std::string& url, const std::string& method, Completion completion,
                 const nlohmann::json& params = nlohmann::json::object(), const eng::HttpHeaders& headers = {});
 

@@ -30,7 +30,11 @@ void onAnswer(const uncle::UnclePtr& chain, const transport::Outcome& outcome) {
     switch (decoded.verdict) {
         case answer::Verdict::next:
             if (decoded.sessid) session::setSessionIdInMemory(*decoded.sessid);
-            chain->NEXT()({std::move(decoded.value)});
+        {
+            uncle::Values values;
+            values.push_back(std::move(decoded.value));  // moved: a copy would walk it once more
+            chain->NEXT()(values);
+        }
             break;
         case answer::Verdict::reauthenticate:
             retryNow(*chain);

@@ -15,6 +15,7 @@ std::optional<std::string> sessidOf(const nlohmann::json& object) {
 
 Decoded decode(bool transportError, int status, const std::string& body) {
     Decoded out;
+    if (!transportError && status >= 300 && status < 400) return out;  // redirects are not followed
     if (transportError || (body.empty() && status != 401)) {
         out.verdict = Verdict::retryLater;
         return out;
@@ -23,8 +24,14 @@ Decoded decode(bool transportError, int status, const std::string& body) {
         out.verdict = Verdict::reauthenticate;
         return out;
     }
-    nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
-    if (parsed.is_discarded() || !(parsed.is_object() || parsed.is_array())) return out;
+    bool tooDeep = false;
+    auto limitDepth = [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        using Event = nlohmann::json::parse_event_t;
+        if ((event == Event::object_start || event == Event::array_start) && depth >= MAX_DEPTH) tooDeep = true;
+        return !tooDeep;
+    };
+    nlohmann::json parsed = nlohmann::json::parse(body, limitDepth, false);
+    if (tooDeep || parsed.is_discarded() || !(parsed.is_object() || parsed.is_array())) return out;
     if (parsed.is_object()) {
         if (auto error = parsed.find("error"); error != parsed.end()) {
             if (*error == "invalid_grant") out.verdict = Verdict::reauthenticate;

@@ -8,6 +8,10 @@
 
 namespace app::model::server::answer {
 
+/// Deepest nesting of arrays and objects an answer may have; the game's answers are a few levels
+/// deep, and a deeper one is refused before anything walks it recursively.
+inline constexpr int MAX_DEPTH = 64;
+
 enum class Verdict {
     next,            ///< a usable answer: the chain goes on with it
     reauthenticate,  ///< HTTP 401 or "invalid_grant": send the step again at once
@@ -22,8 +26,9 @@ struct Decoded {
 };
 
 /// Reads a transfer's outcome. 401 re-authenticates whatever the body says; a body that is not
-/// a JSON object or array, or one with an "error" other than "invalid_grant", is refused; a
-/// transport failure or an empty body is retried later.
+/// a JSON object or array, nested deeper than MAX_DEPTH, a redirect (3xx), or one with an
+/// "error" other than "invalid_grant", is refused; a transport failure or an empty body is
+/// retried later.
 Decoded decode(bool transportError, int status, const std::string& body);
 
 }  // namespace app::model::server::answer
