@@ -1,7 +1,9 @@
 // mipotafu: the game on the desktop, in a window or headless.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
+#include <random>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -52,6 +54,28 @@ int refuse(const std::string& message) {
     return badUsage;
 }
 
+// A player's game draws a new seed at every launch; --seed fixes it, and a replay brings the
+// seed it was recorded with.
+std::uint64_t launchSeed(const app::Options& o) {
+    if (o.seedGiven) return o.seed;
+    if (!o.replay.empty())
+        if (auto recorded = eng::replaySeed(o.replay)) return *recorded;
+    std::random_device entropy;
+    const auto clock = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return ((static_cast<std::uint64_t>(entropy()) << 32) ^ entropy() ^ clock) % 1000000007ULL;
+}
+
+// Once, before anything reads them: paths from flags no longer depend on the working directory
+// of whoever opens them later (the game resolves some of them against its asset folder).
+void makePathsAbsolute(app::Options& o) {
+    for (auto* path : {&o.dataDir, &o.settings, &o.record, &o.replay, &o.trace, &o.screenshot, &o.stats}) {
+        std::error_code ec;
+        if (path->empty()) continue;
+        auto absolute = std::filesystem::absolute(*path, ec);
+        if (!ec) *path = absolute;
+    }
+}
+
 eng::EngineConfig configFrom(const app::Options& o) {
     eng::EngineConfig c;
     game::configureEngine(c);
@@ -60,7 +84,7 @@ eng::EngineConfig configFrom(const app::Options& o) {
     c.pixelHeight = o.height ? o.height : (o.headless ? 480 : 720);
     c.assetDir = findAssetDir();
     c.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
-    c.seed = o.seed;
+    c.seed = o.autoplay.empty() ? launchSeed(o) : o.seed;
     c.device = o.device;
     c.tracePath = o.trace;
     c.recordPath = o.record;
@@ -73,6 +97,7 @@ eng::EngineConfig configFrom(const app::Options& o) {
 int main(int argc, char** argv) {
     auto parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) return refuse(parsed.error);
+    makePathsAbsolute(parsed.options);
     const app::Options& o = parsed.options;
     if (o.help) {
         std::fputs(app::usage().c_str(), stdout);

@@ -55,6 +55,7 @@ const std::map<std::string, Setter>& valueFlags() {
         {"--data-dir", [](const std::string& v, Options& o) { o.dataDir = v; return std::string(); }},
         {"--seed", [](const std::string& v, Options& o) -> std::string {
              if (!wholeNumber(v, o.seed)) return "--seed wants a whole number from 0, not \"" + v + "\"";
+             o.seedGiven = true;
              return {};
          }},
         {"--settings", [](const std::string& v, Options& o) -> std::string {
@@ -137,7 +138,8 @@ std::string usage() {
            "  --screenshot FILE   write a PNG of the screen after the last frame\n"
            "  --size WxH          window or offscreen size in pixels (default 480x720, headless 320x480)\n"
            "  --data-dir DIR      documents directory (app.db); the temporary directory is DIR/tmp\n"
-           "  --seed N            seed of the random source (default 1)\n"
+           "  --seed N            seed of the random source (default: a new one at each launch, or\n"
+           "                      the replay's \"# seed N\" line; the bot's default is 1)\n"
            "  --settings FILE     settings to use instead of the defaults\n"
            "  --device NAME       android, ios or desktop: what the device facts report\n"
            "  --record FILE       write the input of this run as a replay file\n"

@@ -16,6 +16,7 @@ struct Options {
     int width = 0, height = 0;  ///< 0: the backend's default
     std::filesystem::path dataDir;
     std::uint64_t seed = 1;
+    bool seedGiven = false;  ///< --seed was on the command line
     std::filesystem::path settings;
     std::string device = "desktop";
     std::filesystem::path record, replay, trace;

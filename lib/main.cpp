@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/common/backkey.hpp"
+#include "app/common/focus.hpp"
 #include "app/common/globals.hpp"
 #include "app/common/screen.hpp"
 #include "app/common/settings.hpp"
@@ -147,6 +148,7 @@ void start(eng::Engine& engine, const LaunchOptions& options) {
     globals().loading = app::component::panel::loading::create(true);
     globals().panelStack.clear();
     app::common::backkey::listen();
+    app::common::focus::listen();
     runStartupChain();
     app::model::bgm::play("main", 0.3);
 }

@@ -68,9 +68,16 @@ class Run:
         self.frames = 0
 
     def binary(self, *args, data=None):
-        cmd = [os.path.join(self.build, 'app', 'mipotafu'), '--headless', '--seed', str(self.flow.seed),
-               '--size', f'{self.size[0]}x{self.size[1]}', '--data-dir', data or self.data, *args]
-        done = subprocess.run(cmd, capture_output=True, text=True)
+        data = data or self.data
+        # A flow with relative paths runs the binary from its work folder, with its data folder
+        # named relative to it, as a player typing the command would.
+        cwd = self.work if self.flow.relative else None
+        if cwd:
+            data = os.path.relpath(data, cwd)
+            args = [os.path.relpath(a, cwd) if a.startswith(self.work) else a for a in args]
+        cmd = [os.path.abspath(os.path.join(self.build, 'app', 'mipotafu')), '--headless', '--seed', str(self.flow.seed),
+               '--size', f'{self.size[0]}x{self.size[1]}', '--data-dir', data, *args]
+        done = subprocess.run(cmd, capture_output=True, text=True, cwd=cwd)
         if done.returncode != 0:
             raise Failed(f'{" ".join(cmd)} exited {done.returncode}: {done.stderr.strip()}')
         return done
@@ -171,8 +178,8 @@ class Flow:
     that seeds the database first, frames to run after the last step, screenshots to take
     ((frame or "MATCH+N", name)), and, while a screen it needs is missing, why it is pending."""
 
-    def __init__(self, name, steps, check, sql='', seed=1, wait_after=0, shots=(), pending=''):
-        self.name, self.steps, self.check, self.sql = name, steps, check, sql
+    def __init__(self, name, steps, check, sql='', seed=1, wait_after=0, shots=(), pending='', relative=False):
+        self.name, self.steps, self.check, self.sql, self.relative = name, steps, check, sql, relative
         self.seed, self.wait_after, self.shots, self.pending = seed, wait_after, shots, pending
 
 

@@ -163,6 +163,70 @@ def continue_video(run):
     expect(not run.events('failure') and not run.scenes(RESULT), 'the play failed despite the video')
 
 
+# ---------------------------------------------------------------- nothing left behind, nothing stuck
+
+def names_after(run, first_name):
+    """Names of the scenes entered from the first entry of first_name on."""
+    names = [x['name'] for x in run.scenes()]
+    return names[names.index(first_name):] if first_name in names else []
+
+
+def select_leaving(run):
+    names = names_after(run, SELECT)
+    expect(names == [SELECT, TOP, SELECT, TOP],
+           f'the back key or a level tap during the header\'s slide changed the scene as well: {names}')
+
+
+def dial_flyout(run):
+    expect(not run.kind('alert'), f'the back key asked to quit during the fly-out: {run.kind("alert")}')
+    opened = [p['name'] for p in run.kind('panel') if p.get('op') == 'open']
+    expect(not opened, f'panels opened during the fly-out: {opened}')
+    expect(params_of(run, STAGE)[:1] == [{'mode': 'level', 'level': 2, 'isHard': False}],
+           f'a panel from the fly-out held the level select: level 2 did not start ({params_of(run, STAGE)})')
+
+
+def back_panels(run):
+    alerts = run.kind('alert')
+    expect(len(alerts) == 1, f'back with the settings open asked to quit: {len(alerts)} alerts')
+    settings = [p for p in run.kind('panel', 'setting')]
+    expect([p['op'] for p in settings] == ['open', 'close'] and settings[1]['frame'] < alerts[0]['frame'],
+           f'the first back closed the settings before the second asked to quit: {settings}')
+    select_at = run.first_frame('scene', SELECT)
+    tops = [x['frame'] for x in run.scenes(TOP) if x['frame'] > select_at]
+    expect(len(tops) == 1 and tops[0] - select_at >= 150,
+           f'back with the collection open left the level select at once ({select_at} -> {tops})')
+    collection = run.kind('panel', 'collection')
+    expect([p['op'] for p in collection] == ['open', 'close'] and collection[1]['frame'] < tops[0],
+           f'the collection closed before the top screen came: {collection}')
+
+
+def pause_landing(run):
+    paused = run.first_frame('pause')
+    resumed = run.first_frame('resume')
+    success = run.first_frame('event', 'success')
+    expect(paused and resumed and success, f'pause {paused}, resume {resumed}, success {success}')
+    expect(success > resumed, f'"success" under the pause panel (paused {paused}, success {success}, resumed {resumed})')
+    pause_panel = run.kind('panel', 'pause')
+    expect([p['op'] for p in pause_panel] == ['open', 'close'] and pause_panel[1]['frame'] <= success,
+           f'the pause panel was still open at the success: {pause_panel}')
+
+
+def sweat_after_fall(run):
+    failed = run.first_frame('event', 'failure')
+    expect(failed, 'the play did not fail')
+    blips = [l['frame'] for l in run.lines if l['frame'] > failed and
+             (l['kind'] == 'sweat' or (l['kind'] == 'sound' and 'pyu3' in l.get('name', '')))]
+    expect(not blips, f'the sweat kept sounding after the fall ({len(blips)} blips, from frame {blips[:1]})')
+
+
+def knock_after_fall(run):
+    failed = run.first_frame('event', 'failure')
+    expect(failed, 'the play did not fail')
+    later = [e['frame'] for e in run.events('get-score') if e['frame'] > failed]
+    expect(not later, f'blocks scored after the play was lost, at frames {later}')
+    expect(run.scenes(RESULT), 'the result scene did not come')
+
+
 FLOWS = [
     Flow('first_launch', ['play', 'tutorial_pages.replay', 'dig', 'down', 'event=success', '3000', 'wait', '90',
                           'play', 'share.replay', 'wait', '30', 'play', 'success_ok.replay',
@@ -170,6 +234,11 @@ FLOWS = [
          first_launch, wait_after=30,  # the share panel: 40 frames after the camera
          shots=[(20, 'stage-tutorial-page'), (175, 'stage-tutorial-hole'), ('event=success+80', 'success-panel'),
                 ('event=success+130', 'share-panel')]),
+    # The same first launch with the data directory given relative to where the game is started.
+    Flow('first_launch_relative', ['play', 'tutorial_pages.replay', 'dig', 'down', 'event=success', '3000', 'wait', '90',
+                                   'play', 'share.replay', 'wait', '30', 'play', 'success_ok.replay',
+                                   'until', f'scene={TOP}', '200'],
+         first_launch, wait_after=30, relative=True),
     Flow('dial_drag', ['play', 'dial_drag.replay'], dial_drag, sql=READ + cleared(5), wait_after=60,
          shots=[(40, 'top')]),
     Flow('dial_side', ['play', 'dial_side.replay'], dial_side, sql=READ + cleared(5), wait_after=60),
@@ -202,6 +271,28 @@ FLOWS = [
                             'dig', 'side', 'continue-panel', '3000', 'play', 'continue_video.replay'],
          continue_video, sql=READ + cleared(9), wait_after=200, seed=4,  # seed 4 falls and wins the one-in-three draw
          shots=[('event=complete-video+-15', 'continue')]),
+    Flow('select_leaving', ['play', 'to_select.replay', 'until', f'scene={SELECT}', '100',
+                            'play', 'select_back_key.replay', 'until', f'scene={TOP}', '100', 'wait', '60',
+                            'play', 'to_select.replay', 'until', f'scene={SELECT}', '100',
+                            'play', 'select_back_level.replay'],
+         select_leaving, sql=READ + cleared(1), wait_after=90),
+    Flow('dial_flyout', ['play', 'dial_flyout.replay', 'until', f'scene={SELECT}', '100',
+                         'play', 'select_level2.replay'],
+         dial_flyout, sql=READ + cleared(1), wait_after=30),
+    Flow('back_panels', ['play', 'top_settings_back.replay', 'until', f'scene={SELECT}', '100',
+                         'play', 'select_collection_back.replay'],
+         back_panels, sql=READ + cleared(1), wait_after=60),
+    Flow('pause_landing', ['play', 'to_select.replay', 'until', f'scene={SELECT}', '100',
+                           'play', 'select_level2.replay', 'until', f'scene={STAGE}', '30',
+                           'dig', 'down', 'landing', '6000', 'play', 'pause_tap.replay', 'wait', '150',
+                           'play', 'pause_continue.replay', 'until', 'event=success', '600'],
+         pause_landing, sql=READ + cleared(1), wait_after=30),
+    Flow('sweat_after_fall', ['play', 'dial_drag.replay', 'until', f'scene={STAGE}', '100',
+                              'dig', 'side', 'event=failure', '6000'],
+         sweat_after_fall, sql=READ + cleared(5), wait_after=300),
+    Flow('knock_after_fall', ['play', 'to_select.replay', 'until', f'scene={SELECT}', '100',
+                              'play', 'select_level4.replay', 'dig', 'side', 'event=failure', '4000', 'knock', '70'],
+         knock_after_fall, sql=READ + cleared(1), wait_after=30),
 ]
 
 

@@ -199,4 +199,25 @@ TEST_F(ContinuePlay, AVideoPaidRescueHoldsTheHeroAndASecondFallFailsWithoutAnOff
     EXPECT_EQ(panels, 0) << "the first panel is gone and no second one was offered";
 }
 
+TEST_F(ContinuePlay, AVideoTheNetworkNeverAnswersIsDeclinedAfterThirtySeconds) {
+    auto panel = fallUntilOffered();
+    ASSERT_TRUE(panel);
+    tap(kVideoX, kButtonsY);
+    ASSERT_TRUE(ad::isWaiting());
+    engine().runFor(ad::VIDEO_TIMEOUT_MS - 500);
+    EXPECT_TRUE(ad::isWaiting()) << "the network still has time";
+    EXPECT_EQ(triggers(app::events::FAILURE), 0);
+
+    engine().runFor(1000);
+    EXPECT_FALSE(ad::isWaiting()) << "the cover is gone";
+    EXPECT_DOUBLE_EQ(audio().getVolume(0), 1);
+    EXPECT_TRUE(musicPlaying());
+    EXPECT_EQ(triggers(app::events::COMPLETE_VIDEO), 0);
+    EXPECT_EQ(triggers(app::events::FAILURE), 1) << "declined: the fall ends the play";
+
+    native().fakeAdEvent({{"phase", "closed"}});  // too late to pay
+    EXPECT_EQ(triggers(app::events::COMPLETE_VIDEO), 0);
+    EXPECT_EQ(triggers(app::events::RESCUE), 0);
+}
+
 }  // namespace

@@ -39,7 +39,9 @@ struct TapEvent {
 };
 
 struct KeyEvent {
-    std::string keyName;  ///< "back" for Escape and the Android back key; else the key's name
+    /// "back" for Escape and the Android back key; "focus" for the app losing focus or going to
+    /// the background (down) and coming back (up); else the key's name.
+    std::string keyName;
     KeyPhase phase = KeyPhase::down;
 };
 

@@ -1,10 +1,13 @@
 #pragma once
 // The replay file: one input event a line, frames counted from 1, positions in content units.
 //   <frame> touch <id> began|moved|ended|cancelled <x> <y>
-//   <frame> key <name> down|up
+//   <frame> key <name> down|up      ("focus" down/up: the app went away and came back)
 //   <frame> alert <button number from 1>
-// "#" starts a comment; blank lines are ignored. Tools outside the game read and write it.
+// "#" starts a comment; blank lines are ignored. A recording starts with "# seed N", the seed of
+// the run. Tools outside the game read and write it.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <istream>
 #include <string>
 #include <vector>
@@ -34,6 +37,9 @@ struct ReplayParse {
 ReplayParse parseReplay(std::istream& in);
 /// Reads a replay file; a file that cannot be opened is an error on line 0 with a message.
 ReplayParse parseReplayFile(const std::filesystem::path& file);
+/// The seed a recording names in its "# seed N" line (among the comments before the first
+/// event), or none.
+std::optional<std::uint64_t> replaySeed(const std::filesystem::path& file);
 /// One line of the file (without the newline), numbers written so that they read back exactly.
 std::string formatReplayEvent(const ReplayEvent& e);
 

@@ -80,6 +80,11 @@ public:
     void removeScene(const std::string& name);
     /// True while a change (fade) is under way or waiting to start.
     bool isChanging() const;
+    /// How many times a scene has been entered (a same-scene change counts too): tells one visit
+    /// of a screen from the next.
+    unsigned entries() const { return entries_; }
+    /// Called when a change starts, before the outgoing scene is told it will hide.
+    void onChangeBegin(std::function<void()> listener) { changeBegin_ = std::move(listener); }
     /// The scenes layer (for tests and the tree's other layers).
     Group& layer() const { return *layer_; }
 
@@ -112,6 +117,8 @@ private:
     std::optional<std::pair<std::string, SceneOptions>> pending_;
     std::vector<std::string> removals_;
     int callbackDepth_ = 0;
+    unsigned entries_ = 0;
+    std::function<void()> changeBegin_;
 };
 
 }  // namespace eng

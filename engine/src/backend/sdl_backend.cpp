@@ -70,7 +70,7 @@ public:
         if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
     }
 
-    bool active() const override { return !minimised_ && focused_; }
+    bool active() const override { return !minimised_ && focused_ && !background_; }
     void waitEvent(int ms) override { SDL_WaitEventTimeout(nullptr, ms); }
     void present() override {
         if (sdl_) SDL_RenderPresent(sdl_);
@@ -115,7 +115,19 @@ private:
         return id;
     }
 
+    // Losing focus (or being sent away) and coming back reach the game as the key "focus", down
+    // and up, so that a replay carries them like any other input.
+    void tellFocus(Engine& engine, bool wasActive) {
+        if (wasActive != active()) engine.input().liveKey("focus", active() ? KeyPhase::up : KeyPhase::down);
+    }
+
     void handleWindow(Engine& engine, const SDL_WindowEvent& w) {
+        const bool wasActive = active();
+        handleWindowState(engine, w);
+        tellFocus(engine, wasActive);
+    }
+
+    void handleWindowState(Engine& engine, const SDL_WindowEvent& w) {
         switch (w.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             int pw = 0, ph = 0;
@@ -139,6 +151,18 @@ private:
         switch (e.type) {
         case SDL_QUIT: engine.requestQuit(); break;
         case SDL_WINDOWEVENT: handleWindow(engine, e.window); break;
+        case SDL_APP_WILLENTERBACKGROUND: {
+            const bool wasActive = active();
+            background_ = true;
+            tellFocus(engine, wasActive);
+            break;
+        }
+        case SDL_APP_DIDENTERFOREGROUND: {
+            const bool wasActive = active();
+            background_ = false;
+            tellFocus(engine, wasActive);
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
             pointToContent(engine, e.button.x, e.button.y, cx, cy);
@@ -187,6 +211,7 @@ private:
     bool vsync_ = false;
     bool minimised_ = false;
     bool focused_ = true;
+    bool background_ = false;
     bool mouseDown_ = false;
     std::map<SDL_FingerID, int> fingers_;
 };

@@ -83,7 +83,12 @@ void browserFrame() {
     if (engine.quitRequested()) return stopLoop(engine);
     const double now = backend.clockMs();
     const bool active = backend.active();
-    if (loop.wasActive && !active) engine.backgrounded();
+    if (loop.wasActive && !active) {
+        engine.backgrounded();
+        engine.step();
+        engine.draw();
+        backend.present();
+    }
     loop.wasActive = active;
     if (!active) {
         loop.lastMs = now;
@@ -112,7 +117,12 @@ void browserFrame() {
 void pageHidden() {
     if (!loop.engine || !loop.wasActive) return;  // already told, by a lost focus
     loop.wasActive = false;
-    loop.engine->backgrounded();
+    Engine& engine = *loop.engine;
+    engine.backgrounded();
+    // One frame on the way out, as on the desktop: the game pauses before the page sleeps.
+    engine.step();
+    engine.draw();
+    engine.backend().present();
 }
 
 std::unique_ptr<Backend> makeWebBackend() { return std::make_unique<WebBackend>(); }

@@ -186,7 +186,13 @@ int Engine::run(long long maxFrames) {
         backend_->pollEvents(*this);
         if (!more()) break;
         const bool active = backend_->active();
-        if (wasActive && !active) backgrounded();
+        if (wasActive && !active) {
+            backgrounded();
+            // One frame on the way out delivers the "focus" key: the game pauses before it sleeps.
+            step();
+            draw();
+            backend_->present();
+        }
         wasActive = active;
         if (!active) {
             backend_->waitEvent(100);

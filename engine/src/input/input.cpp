@@ -86,7 +86,8 @@ bool InputService::startRecording(const std::filesystem::path& file) {
         logLine("input", "cannot write the recording " + file.string());
         return false;
     }
-    recording_ << "# input of one run; play it again with --replay and the same --seed\n";
+    recording_ << "# input of one run; play it again with --replay (the seed below, unless --seed says otherwise)\n"
+               << "# seed " << engine_.config().seed << "\n";
     recording_.flush();
     return true;
 }

@@ -106,6 +106,20 @@ ReplayParse parseReplayFile(const std::filesystem::path& file) {
     return parseReplay(in);
 }
 
+std::optional<std::uint64_t> replaySeed(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const auto first = line.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        if (line[first] != '#') break;  // the header ends at the first event
+        std::istringstream words(line.substr(first + 1));
+        std::string word;
+        unsigned long long seed = 0;
+        if (words >> word && word == "seed" && words >> seed) return seed;
+    }
+    return std::nullopt;
+}
+
 std::string formatReplayEvent(const ReplayEvent& e) {
     std::string frame = std::to_string(e.frame);
     switch (e.kind) {

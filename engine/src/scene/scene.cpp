@@ -66,6 +66,7 @@ void SceneManager::gotoScene(const std::string& name, SceneOptions options) {
     if (!options.params.is_object() && !options.params.is_null())
         logLine("scene", "parameters of '" + name + "' are not an object");
     if (options.params.is_null()) options.params = nlohmann::json::object();
+    engine_.trace().emit("scene-request", {{"name", name}, {"changing", isChanging()}});
     pending_ = std::make_pair(name, std::move(options));
 }
 
@@ -141,6 +142,7 @@ void SceneManager::begin(const std::string& name, SceneOptions options) {
     layer_->insert(blocker_);
     {
         DepthScope inCallback(callbackDepth_);
+        if (changeBegin_) changeBegin_();
         if (Scene* out = getScene(change_->outgoing)) out->hide(Phase::will);
         if (!change_->sameScene()) enter(*incoming);
     }
@@ -153,6 +155,7 @@ void SceneManager::enter(Scene& scene) {
     if (blocker_) layer_->toFront(blocker_.get());
     view.alpha = change_->effect == Change::Effect::cut || change_->duration <= 0 ? 1 : 0;
     view.isVisible = true;
+    ++entries_;
     emitEntered(scene.sceneName(), change_->params);
     scene.show(Phase::will, change_->params);
 }

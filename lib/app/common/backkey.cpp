@@ -1,6 +1,8 @@
 #include "app/common/backkey.hpp"
 
 #include "app/common/globals.hpp"
+#include "app/common/panels.hpp"
+#include "app/view/flow.hpp"
 #include "app/view/names.hpp"
 #include "eng/engine.hpp"
 #include "eng/input.hpp"
@@ -10,11 +12,17 @@
 namespace app::common::backkey {
 
 void onRelease() {
+    if (app::view::flow::leaving()) return;  // the screen is on its way out
     auto& stack = globals().panelStack;
     if (!stack.empty()) {
         StackedPanel top = stack.back();
         if (top.fadeOut) top.fadeOut();
         removePanel(top.object.lock().get());
+        return;
+    }
+    // A panel on top answers as its close button would, or keeps the key from the screen under it.
+    if (panels::anyOpen()) {
+        panels::backOnTop();
         return;
     }
     auto& engine = eng::current();
@@ -23,7 +31,7 @@ void onRelease() {
         eng::SceneOptions opts;
         opts.effect = "fade";
         opts.time = 0;
-        engine.scenes().gotoScene(app::view::names::TOP, opts);
+        app::view::flow::go(app::view::names::TOP, opts);
     } else if (scene == app::view::names::TOP) {
         engine.native().showAlert("ゲームの終了", "アプリを終了しますか？", {"はい", "いいえ"}, [](int index) {
             if (index == 1) eng::current().native().requestExit();

@@ -6,8 +6,9 @@ namespace app::common::backkey {
 
 /// Starts listening to keys on the current engine.
 void listen();
-/// What one release of the back key does: closes the top panel, or leaves the level select for
-/// the top screen, or asks before quitting on the top screen; nothing elsewhere.
+/// What one release of the back key does: nothing while the screen is leaving; with a panel open,
+/// what the topmost panel's close button does (nothing for one without); otherwise leaves the
+/// level select for the top screen, or asks before quitting on the top screen; nothing elsewhere.
 void onRelease();
 
 }  // namespace app::common::backkey

@@ -20,6 +20,16 @@ struct StackedPanel {
     std::function<void()> fadeOut;
 };
 
+/// An open panel of the current screen (see panels.hpp). Every panel of the game is listed,
+/// from the bottom up; leaving the screen closes them all.
+struct OpenPanel {
+    eng::WeakObject object;
+    std::string kind;                ///< "setting", "collection", "pause", ...
+    std::string scene;               ///< the screen it was opened in
+    std::function<void()> back;      ///< what the back key does to it; empty: nothing
+    std::function<void()> dismiss;   ///< how leaving the screen closes it at once
+};
+
 struct AppStatus {
     int status = 0;  ///< the server's application status; 0 is normal
 };
@@ -45,6 +55,10 @@ struct Globals {
     Cache cache;
     std::vector<eng::TransitionId> transList;
     std::vector<StackedPanel> panelStack;
+    std::vector<OpenPanel> openPanels;
+    /// The scene entry (SceneManager::entries) whose screen has started to leave, if any.
+    std::optional<unsigned> leavingEntry;
+    eng::WeakObject leavingCover;  ///< swallows touches from a departure to the scene change
     eng::WeakObject loading;  ///< the loading panel until the first scene is entered
 };
 

@@ -1,5 +1,6 @@
 #include "app/common/webview.hpp"
 
+#include "app/common/panels.hpp"
 #include "app/common/screen.hpp"
 #include "eng/engine.hpp"
 #include "eng/input.hpp"
@@ -66,6 +67,11 @@ std::shared_ptr<WebView> show(const std::string& url, Listener listener) {
     view->name = "webview";
     view->build();
     eng::current().root().insert(view);
+    std::weak_ptr<WebView> weak = view;
+    auto close = [weak] {
+        if (auto v = weak.lock()) v->close();
+    };
+    app::common::panels::opened(view, "webview", close, close);
     eng::current().native().showWebPopup(url);
     return view;
 }

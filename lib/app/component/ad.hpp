@@ -21,8 +21,13 @@ void show(const std::function<void()>& callback);
 /// reports afterwards, whatever it says, lifts the cover, runs the callback once and brings the
 /// music back if it was on. The music switch itself is never written: a process that ends during
 /// the video starts the next time with the player's setting. A second request while one waits
-/// replaces its callback.
-void showVideoReward(std::function<void()> callback);
+/// replaces its callback. A network that stays silent for VIDEO_TIMEOUT_MS counts as declined:
+/// the cover goes, the music comes back and onTimeout runs instead of the callback; a report
+/// after that changes nothing.
+void showVideoReward(std::function<void()> callback, std::function<void()> onTimeout = {});
+
+/// How long a rewarded video may keep the player waiting for the network's first report.
+inline constexpr double VIDEO_TIMEOUT_MS = 30000;
 
 /// True while a video has been asked for and the network has not reported back.
 bool isWaiting();

@@ -8,6 +8,7 @@
 #include "eng/audio.hpp"
 #include "eng/engine.hpp"
 #include "eng/timer.hpp"
+#include "eng/trace.hpp"
 
 namespace app::model::se {
 namespace {
@@ -45,6 +46,7 @@ void sweatTick() {
         return;
     }
     audio.setVolume(ASE_VOLUME, ASE_CHANNEL);
+    eng::current().trace().emit("sweat", nlohmann::json::object());  // every blip, for the flow checks
     if (audio.isChannelPlaying(ASE_CHANNEL)) {
         audio.rewindChannel(ASE_CHANNEL);
         return;

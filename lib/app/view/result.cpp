@@ -1,5 +1,6 @@
 #include "app/view/result.hpp"
 
+#include "app/view/flow.hpp"
 #include "app/common/globals.hpp"
 #include "app/common/screen.hpp"
 #include "app/component/ad.hpp"
@@ -32,8 +33,8 @@ std::shared_ptr<eng::Button> makeButton(eng::Group& parent, const char* off, con
     return button;
 }
 
-void enter(const char* scene, nlohmann::json params) {
-    eng::current().scenes().gotoScene(scene, {"fade", LEAVE_FADE_MS, std::move(params)});
+void enter(const flow::Departure& departure, const char* scene, nlohmann::json params) {
+    flow::complete(departure, scene, {"fade", LEAVE_FADE_MS, std::move(params)});
 }
 
 }  // namespace
@@ -93,17 +94,21 @@ const char* ResultScene::returnScene() const {
 }
 
 void ResultScene::onRetry() {
+    auto departure = flow::leave();
+    if (!departure) return;
     app::model::se::play("tap");
     auto params = retryParams();
-    app::component::ad::show([params] { enter(names::STAGE, params); });
+    app::component::ad::show([d = *departure, params] { enter(d, names::STAGE, params); });
 }
 
 void ResultScene::onReturn() {
+    auto departure = flow::leave();
+    if (!departure) return;
     app::model::se::play("tap");
     nlohmann::json params = nlohmann::json::object();
     if (!level_.is_null()) params["level"] = level_;
     const char* scene = returnScene();
-    app::component::ad::show([scene, params] { enter(scene, params); });
+    app::component::ad::show([d = *departure, scene, params] { enter(d, scene, params); });
 }
 
 std::unique_ptr<eng::Scene> create() { return std::make_unique<ResultScene>(); }

@@ -1,5 +1,6 @@
 #include "app/view/scenes.hpp"
 
+#include "app/common/panels.hpp"
 #include "app/view/names.hpp"
 #include "app/view/placeholder.hpp"
 #include "app/view/restart.hpp"
@@ -17,6 +18,8 @@ void registerScenes(eng::SceneManager& scenes) {
     scenes.registerScene(names::STAGE, stage::create);
     scenes.registerScene(names::RESULT, result::create);
     scenes.registerScene(names::RESTART, restart::create);
+    // Leaving a screen closes every panel of it.
+    scenes.onChangeBegin(app::common::panels::closeAll);
 }
 
 }  // namespace app::view

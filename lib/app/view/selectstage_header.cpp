@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/view/flow.hpp"
 #include "app/component/ui/collectionbtn.hpp"
 #include "app/component/ui/observe.hpp"
 #include "app/events.hpp"
@@ -30,14 +31,14 @@ void slide(const eng::GroupPtr& header, double y, double ms, eng::easing::Fn eas
 }
 
 void leaveForTop(const eng::GroupPtr& header) {
-    if (header->field("leaving") != 0) return;  // one departure, however often it is tapped
-    header->fields["leaving"] = 1;
+    auto departure = flow::leave();  // one departure, however often it is tapped
+    if (!departure) return;
     app::model::se::play("tap");
-    slide(header, hiddenY, 600, eng::easing::inQuad, [](eng::DisplayObject&) {
+    slide(header, hiddenY, 600, eng::easing::inQuad, [d = *departure](eng::DisplayObject&) {
         eng::SceneOptions opts;
         opts.effect = "fade";
         opts.time = 0;
-        eng::current().scenes().gotoScene(app::view::names::TOP, opts);
+        flow::complete(d, app::view::names::TOP, opts);
     });
 }
 

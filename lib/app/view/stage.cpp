@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/common/panels.hpp"
+#include "app/view/flow.hpp"
 #include "app/common/globals.hpp"
 #include "app/component/block/manager.hpp"
 #include "app/datasource/local.hpp"
@@ -178,7 +180,16 @@ void StageScene::buildDisplay() {
     updateStars();
 }
 
-void StageScene::openPause() { links().openPausePanel(view(), play_.startRecord); }
+void StageScene::openPause() {
+    if (play_.ended || !app::common::panels::mayOpen("pause")) return;
+    links().openPausePanel(view(), play_.startRecord);
+}
+
+void StageScene::pauseIfRunning() {
+    if (flow::leaving() || app::common::panels::count("tutorial") > 0 || app::common::panels::count("loading") > 0)
+        return;
+    openPause();
+}
 
 void StageScene::updateStars() {
     if (play_.mode != "level") return;
@@ -245,11 +256,13 @@ void StageScene::onFailure() {
     if (auto lvl = levelOf(play_)) user::saveLevelProgress(*lvl, 0, play_.isHard);
     const nlohmann::json record = makeRecord(play_, nullptr);
     const unsigned serial = playSerial_;
+    // The stage starts to leave now: nothing on it answers during the white fade.
+    auto departure = flow::leave();
     eng::TransitionOptions fade;
     fade.time = WHITE_FADE_MS;
-    fade.onComplete = [this, serial, record](eng::DisplayObject&) {
-        if (serial != playSerial_) return;
-        eng::current().scenes().gotoScene(names::RESULT, {"fade", 0, record});
+    fade.onComplete = [this, serial, record, departure](eng::DisplayObject&) {
+        if (serial != playSerial_ || !departure) return;
+        flow::complete(*departure, names::RESULT, {"fade", 0, record});
     };
     eng::current().transitions().to(hud_.white, {{"alpha", 1}}, fade);
 }

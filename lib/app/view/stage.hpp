@@ -62,6 +62,10 @@ public:
     /// Stops observing the bus and the clock.
     void destroy() override;
 
+    /// Opens the pause panel as the pause button would, when a play is running (not ended, not
+    /// already paused, no tutorial over it, no video on its way); the app going away calls it.
+    void pauseIfRunning();
+
     /// The running (or last) play.
     const Play& play() const { return play_; }
     /// The interface layer of the play.

@@ -1,5 +1,6 @@
 #include "app/view/top.hpp"
 
+#include "app/common/panels.hpp"
 #include "app/common/globals.hpp"
 #include "app/common/screen.hpp"
 #include "app/component/panel/setting.hpp"
@@ -42,6 +43,7 @@ void Top::create(eng::Group& view, const nlohmann::json&) {
 
     settings_ = scaledImage(view, "images/tafu/btn/btn_setting.png", 260, home.settings, 0.5);
     settings_->addTapListener([](const eng::TapEvent&) {
+        if (!app::common::panels::mayOpen("setting")) return true;
         app::model::se::play("sui");
         app::component::panel::setting::create();
         return true;

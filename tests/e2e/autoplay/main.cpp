@@ -8,8 +8,11 @@
 //   until MATCH MAX        frames until a trace line matches (at most MAX, else status 1)
 //   dig down|side MATCH MAX  a tap on the block under the hero (down) or beside it, towards the
 //                          nearer edge (side), every 12 frames until a trace line matches
-// MATCH is KIND or KIND=NAME ("event=success", "scene=lib/app/view/result", "alert"), or
-// "continue-panel": the continue offer is on screen (the panel leaves no trace line of its own).
+//   knock N                N frames with a tap every 6 on some block of the stack (whether or
+//                          not something covers it)
+// MATCH is KIND or KIND=NAME ("event=success", "scene=lib/app/view/result", "alert"),
+// "continue-panel": the continue offer is on screen (the panel leaves no trace line of its own),
+// or "landing": a part of the hero has touched the hill.
 // Prints "frames N": the frames the binary must run to replay the recording to the same end.
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +100,7 @@ public:
             if (digging && i % digEvery == 0) knock(side);
             engine_.step();
             if (match.kind == "continue-panel" && holdsContinuePanel(engine_.root())) return mark(engine_.trace().lines().size());
+            if (match.kind == "landing" && block::manager::state().canSuccess) return mark(engine_.trace().lines().size());
             const auto& lines = engine_.trace().lines();
             for (; seen < lines.size(); ++seen)
                 if (match(lines[seen])) return mark(seen + 1);
@@ -105,6 +109,13 @@ public:
     }
 
     long long frames() const { return engine_.frame(); }
+
+    void knockAnything(long long frames) {
+        for (long long i = 0; i < frames && !engine_.quitRequested(); ++i) {
+            if (i % 6 == 0) tapSomeBlock();
+            engine_.step();
+        }
+    }
 
 private:
     bool mark(size_t next) {
@@ -148,6 +159,16 @@ private:
                 tapNext(x + dx, y + dy);
                 return;
             }
+    }
+
+    void tapSomeBlock() {
+        for (double y = 460; y >= 100; y -= 18)
+            for (double x = 40; x <= 280; x += 18)
+                for (const auto& hit : engine_.input().hitList(x, y, false))
+                    if (auto b = std::dynamic_pointer_cast<block::Block>(hit); b && b->touchListener) {
+                        tapNext(x, y);
+                        return;
+                    }
     }
 
     eng::Engine& engine_;
@@ -223,6 +244,10 @@ int main(int argc, char** argv) {
             if (!player.until(parseMatch(args[i + 2]), number(args[i + 3]), true, side))
                 fail("digging brought no " + args[i + 2] + " within " + args[i + 3] + " frames");
             i += 4;
+        } else if (step == "knock") {
+            need(i, 1);
+            player.knockAnything(number(args[i + 1]));
+            i += 2;
         } else {
             fail("unknown step " + step);
         }

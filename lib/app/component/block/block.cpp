@@ -57,7 +57,8 @@ void knockAway(const std::weak_ptr<Block>& weak, const std::weak_ptr<eng::Group>
     if (!block) return;
     const int cells = info::kind(block->kindId).cells();
     if (block->isSwitch) app::model::se::play("pafu");
-    else eng::current().bus().trigger(events::GET_SCORE, nlohmann::json::array({kPointsPerCell * cells, cells}));
+    // A block knocked just before the end falls all the same, but the score of an ended play stays.
+    else if (!state().ended) eng::current().bus().trigger(events::GET_SCORE, nlohmann::json::array({kPointsPerCell * cells, cells}));
     if (eng::Body* body = block->body()) body->removeSelf();
     const bool isSwitch = block->isSwitch;
     driftAway(block, [weak, stackGroup, isSwitch] {
@@ -79,6 +80,7 @@ bool onTouch(const std::weak_ptr<Block>& weak, const eng::TouchEvent& e) {
     if (e.phase != eng::TouchPhase::began) return false;
     auto block = alive(weak);
     if (!block || !block->touchListener) return false;
+    if (manager::state().ended) return true;  // the play is over: the tap knocks nothing
     // A block is knocked once: later touches pass to whatever lies beneath.
     block->removeTouchListener(block->touchListener);
     block->touchListener = 0;

@@ -50,6 +50,7 @@ void clearCanSuccessLater() {
 void offerContinue(const Watch& w, eng::TimerId self) {
     State& s = state();
     s.shownPanel = true;
+    if (auto hero = alive(w.hero)) hero->hideAse();  // no sweat while the offer holds the play
     eng::current().timers().pause(self);
     auto group = alive(w.group);
     const auto& offer = internal::continueOffer();
@@ -57,26 +58,29 @@ void offerContinue(const Watch& w, eng::TimerId self) {
     else eng::current().trace().emit("continue-offer", {{"level", *s.level}, {"mode", s.mode}});
 }
 
-// Returns false when the tick must end here (a continue is on offer).
-bool handleFall(const HeroPtr& hero, const Watch& w, eng::TimerId self) {
+// A fall always ends the tick: the rescue holds the hero, the offer holds the play, or the play
+// is over; none of them sweats, scrolls or lands.
+void handleFall(const HeroPtr& hero, const Watch& w, eng::TimerId self) {
     State& s = state();
     auto& timers = eng::current().timers();
     auto witch = alive(s.witch);
     if (s.mode == "timeattack" && witch) {
+        hero->hideAse();
         witch->rescue(hero, self);
         clearCanSuccessLater();
         timers.pause(self);
-        return true;
+        return;
     }
     // The draw is made on every fall from level 10 on, so a seeded play repeats exactly.
     if (s.level && *s.level >= kContinueFromLevel && eng::current().randomInt(1, 3) == 1 && !s.shownPanel) {
         offerContinue(w, self);
-        return false;
+        return;
     }
+    hero->hideAse();
     hero->failure();
     timers.cancel(self);
+    s.ended = true;
     trigger(events::FAILURE);
-    return true;
 }
 
 void sweat(Hero& hero) {
@@ -119,17 +123,22 @@ void tick(const Watch& w, eng::TimerId self) {
         eng::current().timers().cancel(self);
         return;
     }
+    if (state().paused) return;  // a paused play neither falls, sweats, scrolls nor lands
     const double y = hero->getBodyPos(), x = hero->getBodyX();
     const int wholeY = static_cast<int>(std::floor(y));
     hero->preY.push_front(wholeY);
     if (hero->preY.size() > kRestSamples) hero->preY.pop_back();
     cleanBlocks();
-    if (y > kFallLine && !handleFall(hero, w, self)) return;
+    if (y > kFallLine) {
+        handleFall(hero, w, self);
+        return;
+    }
     sweat(*hero);
     if (atEdge(x)) return;
     scroll(y);
     if (!hero->isAwake(wholeY) && (state().canSuccess || restsOnHillBody(*hero))) {
         eng::current().timers().cancel(self);
+        state().ended = true;
         trigger(events::SUCCESS);
         hero->hideAse();
         hero->success();

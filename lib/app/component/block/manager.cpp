@@ -6,12 +6,14 @@
 #include "app/component/block/level.hpp"
 #include "app/component/block/manager_internal.hpp"
 #include "app/events.hpp"
+#include "app/model/se.hpp"
 #include "appdata/bed3.hpp"
 #include "appdata/block.hpp"
 #include "eng/bus.hpp"
 #include "eng/engine.hpp"
 #include "eng/physics.hpp"
 #include "eng/timer.hpp"
+#include "eng/trace.hpp"
 
 namespace app::component::block::manager {
 namespace {
@@ -126,6 +128,21 @@ void cleanBlocks() {
         b->removeSelf();
         return true;
     });
+}
+
+void pausePlay() {
+    State& s = state();
+    if (s.paused) return;
+    s.paused = true;
+    app::model::se::aseOff();
+    eng::current().trace().emit("pause", {{"mode", s.mode}});
+}
+
+void resumePlay() {
+    State& s = state();
+    if (!s.paused) return;
+    s.paused = false;
+    eng::current().trace().emit("resume", {{"mode", s.mode}});
 }
 
 void cancelTimer() {

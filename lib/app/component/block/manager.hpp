@@ -26,6 +26,8 @@ struct State {
     double movedY = 0;       ///< scroll tally, lowered by every distance the hero watch scrolls
     bool canSuccess = false; ///< a hero part has touched the hill
     bool shownPanel = false; ///< a continue has been offered in this play
+    bool paused = false;     ///< the pause panel is up: the hero watch samples nothing
+    bool ended = false;      ///< "success" or "failure" has come: blocks take no more taps
     /// Blocks and stones of this play in creation order; entries of removed blocks are dropped.
     std::vector<std::weak_ptr<Block>> blockList;
     std::string mode;            ///< "level", "timeattack" or "challenge"
@@ -44,6 +46,11 @@ struct State {
 State& state();
 /// Back to a fresh program: default state, no hooks, the observer registered anew on next use.
 void reset();
+
+/// The play stands still (the pause panel is up): the hero watch skips its ticks and the sweat
+/// stops; resumePlay lets it go on. Each writes a trace line ("pause", "resume") when it changes.
+void pausePlay();
+void resumePlay();
 
 /// Resets the state for a new play (a running hero watch is cancelled; the previous hero and
 /// witch are forgotten, not removed) and copies the template list of the level, or of the time

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/common/panels.hpp"
 #include "app/common/globals.hpp"
 #include "app/common/screen.hpp"
 #include "app/component/effect/swing.hpp"
@@ -194,6 +195,10 @@ void Panel::build() {
 std::shared_ptr<Panel> create() {
     auto panel = std::make_shared<Panel>();
     eng::current().root().insert(panel);
+    std::weak_ptr<Panel> weak = panel;
+    app::common::panels::opened(panel, "collection", [weak] {
+        if (auto p = weak.lock()) p->close();
+    });
     panel->x = app::common::globals().centerX;
     panel->build();
     panel->y = offScreenY;

@@ -1,5 +1,6 @@
 #include "app/component/panel/continue.hpp"
 
+#include "app/common/panels.hpp"
 #include "app/common/globals.hpp"
 #include "app/common/roundednumber.hpp"
 #include "app/component/ad.hpp"
@@ -71,11 +72,16 @@ void ContinuePanel::chooseVideo() {
     retry = true;
     eng::current().audio().setVolume(VIDEO_VOLUME);
     std::weak_ptr<ContinuePanel> self = std::static_pointer_cast<ContinuePanel>(shared_from_this());
-    app::component::ad::showVideoReward([self] {
-        if (auto panel = self.lock()) panel->hide();
-        eng::current().bus().trigger(app::events::COMPLETE_VIDEO);
-        eng::current().audio().setVolume(1);
-    });
+    app::component::ad::showVideoReward(
+        [self] {
+            if (auto panel = self.lock()) panel->hide();
+            eng::current().bus().trigger(app::events::COMPLETE_VIDEO);
+            eng::current().audio().setVolume(1);
+        },
+        [self] {  // no video came: declined, as とじる
+            eng::current().audio().setVolume(1);
+            if (auto panel = self.lock()) panel->hide();
+        });
 }
 
 void ContinuePanel::thawOnce() {
@@ -98,6 +104,10 @@ std::shared_ptr<ContinuePanel> create(const CreateArgs& args) {
     panel->build();
     args.group.insert(panel);
     pause_frame::freeze();
+    std::weak_ptr<ContinuePanel> weak = panel;
+    app::common::panels::opened(panel, "continue", [weak] {
+        if (auto p = weak.lock(); p && !p->retry) p->hide();  // as とじる; a video on its way is not declined
+    });
     panel->countdown(COUNT_FROM);
     return panel;
 }

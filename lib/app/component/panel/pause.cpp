@@ -1,5 +1,7 @@
 #include "app/component/panel/pause.hpp"
 
+#include "app/view/flow.hpp"
+#include "app/common/panels.hpp"
 #include "app/component/ad.hpp"
 #include "app/component/block/manager.hpp"
 #include "app/component/panel/pause_frame.hpp"
@@ -42,26 +44,31 @@ void PausePanel::hide(bool cancelWatch) {
 }
 
 void PausePanel::retry() {
+    auto departure = app::view::flow::leave();
+    if (!departure) return;
     hide(true);
-    app::component::ad::show([params = stageParams_] {
-        eng::current().scenes().gotoScene(names::RESTART, {"fade", RETRY_SCENE_FADE_MS, params});
+    app::component::ad::show([d = *departure, params = stageParams_] {
+        app::view::flow::complete(d, names::RESTART, {"fade", RETRY_SCENE_FADE_MS, params});
     });
 }
 
 void PausePanel::home() {
+    auto departure = app::view::flow::leave();
+    if (!departure) return;
     hide(true);
     nlohmann::json params = nlohmann::json::object();
     if (auto level = stageParams_.find("level"); level != stageParams_.end() && !level->is_null())
         params["level"] = *level;
     const bool levelMode = stageParams_.value("mode", std::string()) == "level";
-    eng::current().scenes().gotoScene(levelMode ? names::SELECT_STAGE : names::TOP,
-                                      {"fade", HOME_SCENE_FADE_MS, params});
+    app::view::flow::complete(*departure, levelMode ? names::SELECT_STAGE : names::TOP,
+                              {"fade", HOME_SCENE_FADE_MS, params});
 }
 
 void PausePanel::thawOnce() {
     if (thawed_) return;
     thawed_ = true;
     pause_frame::thaw();
+    block::manager::resumePlay();
 }
 
 void PausePanel::onRemoved() {
@@ -78,6 +85,11 @@ std::shared_ptr<PausePanel> create(eng::Group& group, const nlohmann::json& stag
     panel->build();
     group.insert(panel);
     pause_frame::freeze();
+    block::manager::pausePlay();
+    std::weak_ptr<PausePanel> weak = panel;
+    app::common::panels::opened(panel, "pause", [weak] {
+        if (auto p = weak.lock()) p->hide();  // as つづける
+    });
     return panel;
 }
 

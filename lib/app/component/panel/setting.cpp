@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/common/panels.hpp"
 #include "app/common/globals.hpp"
 #include "app/common/screen.hpp"
 #include "app/common/settings.hpp"
@@ -105,7 +106,7 @@ void SettingPanel::buildLinks() {
     });
     review_ = addButton(*this, "btn_review", "", 50, 12, [](eng::Button&) { app::model::review::showReviewPage(); });
     promotion_ = addButton(*this, "btn_blank", PROMOTION_LABEL, -50, 78, [](eng::Button&) {
-        app::common::webview::show(app::common::settings::get().promotionUrl);
+        if (app::common::panels::mayOpen("webview")) app::common::webview::show(app::common::settings::get().promotionUrl);
     });
     developer_ = addButton(*this, "btn_blank", DEVELOPER_LABEL, 50, 78, [](eng::Button&) {
         const std::string url = developerPageURL();
@@ -157,6 +158,10 @@ std::shared_ptr<SettingPanel> create() {
     panel->y = OFF_SCREEN_Y;
     panel->xScale = panel->yScale = PANEL_SCALE;
     eng::current().root().insert(panel);
+    std::weak_ptr<SettingPanel> weak = panel;
+    app::common::panels::opened(panel, "setting", [weak] {
+        if (auto p = weak.lock()) p->close();
+    });
     eng::TransitionOptions in;
     in.time = SLIDE_MS;
     in.easing = eng::easing::outBack;

@@ -1,5 +1,6 @@
 #include "app/component/panel/share.hpp"
 
+#include "app/common/panels.hpp"
 #include "app/common/globals.hpp"
 #include "app/common/roundednumber.hpp"
 #include "app/common/screen.hpp"
@@ -105,11 +106,7 @@ void SharePanel::open(const nlohmann::json& record) {
     auto message = eng::newText(*this, MESSAGE, 0, -120, style);
     message->anchorY = 0;  // the top of its 200 x 80 box, centred at (0, -80)
 
-    close_ = button(*this, "images/tafu/btn/btn_close.png", "images/tafu/btn/btn_close_on.png", -54, [this] {
-        if (closing_) return;
-        app::model::se::play("cancel");
-        closeThen(nullptr);
-    });
+    close_ = button(*this, "images/tafu/btn/btn_close.png", "images/tafu/btn/btn_close_on.png", -54, [this] { cancel(); });
     share_ = button(*this, "images/tafu/btn/btn_close_off.png", "images/tafu/btn/btn_close_off.png", 54, [this] {
         if (closing_) return;
         app::model::se::play("tap");
@@ -125,6 +122,12 @@ void SharePanel::open(const nlohmann::json& record) {
     alpha = 0;
     eng::current().transitions().to(shared_from_this(), {{"alpha", 1}}, {.time = FADE_MS});
     xScale = yScale = 1.2;
+}
+
+void SharePanel::cancel() {
+    if (closing_) return;
+    app::model::se::play("cancel");
+    closeThen(nullptr);
 }
 
 void SharePanel::closeThen(std::function<void()> then) {
@@ -143,6 +146,10 @@ std::shared_ptr<SharePanel> create(const nlohmann::json& record) {
     auto panel = std::shared_ptr<SharePanel>(new SharePanel());
     eng::current().root().insert(panel);
     panel->open(record);
+    std::weak_ptr<SharePanel> weak = panel;
+    app::common::panels::opened(panel, "share", [weak] {
+        if (auto p = weak.lock()) p->cancel();
+    });
     return panel;
 }
 

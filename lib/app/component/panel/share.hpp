@@ -25,6 +25,8 @@ public:
     eng::Group* preview() const { return preview_.get(); }
     /// False when the picture could not be saved (sharing then reports the failure).
     bool saved() const { return saved_; }
+    /// What the close button does: "cancel", and the panel fades away (once).
+    void cancel();
 
 private:
     friend std::shared_ptr<SharePanel> create(const nlohmann::json& record);

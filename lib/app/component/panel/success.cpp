@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/view/flow.hpp"
+#include "app/common/panels.hpp"
 #include "app/common/globals.hpp"
 #include "app/common/screen.hpp"
 #include "app/component/ad.hpp"
@@ -226,7 +228,7 @@ void SuccessPanel::buildShareButton() {
         return;
     }
     camera->addTapListener([this](const eng::TapEvent&) {
-        if (leaving_) return true;
+        if (leaving_ || !app::common::panels::mayOpen("share")) return true;
         nlohmann::json shareRecord = nlohmann::json::object();
         for (const char* key : {"capture", "score", "level", "mode"})
             if (record_.contains(key)) shareRecord[key] = record_[key];
@@ -262,25 +264,29 @@ void SuccessPanel::leave(std::function<void()> then) {
 
 void SuccessPanel::onRetry() {
     if (leaving_) return;
+    auto departure = app::view::flow::leave();
+    if (!departure) return;
     app::model::se::play("tap");
-    leave([this] {
+    leave([this, d = *departure] {
         auto params = record_;
-        app::component::ad::show([params] {
-            eng::current().scenes().gotoScene(app::view::names::STAGE, {"fade", SCENE_FADE_MS, params});
+        app::component::ad::show([d, params] {
+            app::view::flow::complete(d, app::view::names::STAGE, {"fade", SCENE_FADE_MS, params});
         });
     });
 }
 
 void SuccessPanel::onNext() {
     if (leaving_) return;
+    auto departure = app::view::flow::leave();
+    if (!departure) return;
     app::model::se::play("tap");
     if (asksForReview(level)) app::model::review::showAlert();
-    leave([this] {
+    leave([this, d = *departure] {
         const char* scene = nextScene();
         app::model::tutorial::markRead("stage1");
         auto params = record_;
-        app::component::ad::show([scene, params] {
-            eng::current().scenes().gotoScene(scene, {"fade", SCENE_FADE_MS, params});
+        app::component::ad::show([d, scene, params] {
+            app::view::flow::complete(d, scene, {"fade", SCENE_FADE_MS, params});
         });
     });
 }
@@ -289,6 +295,7 @@ std::shared_ptr<SuccessPanel> create(nlohmann::json record) {
     auto panel = std::make_shared<SuccessPanel>(std::move(record));
     eng::current().root().insert(panel);
     panel->open();
+    app::common::panels::opened(panel, "success");
     return panel;
 }
 

@@ -1,5 +1,6 @@
 #include "app/component/panel/tutorial.hpp"
 
+#include "app/common/panels.hpp"
 #include "app/common/globals.hpp"
 #include "app/common/maskgenerator.hpp"
 #include "app/component/effect/piston.hpp"
@@ -286,6 +287,7 @@ std::shared_ptr<TutorialPanel> showById(uncle::UnclePtr chain, int id) {
         return nullptr;
     }
     panel->show();
+    app::common::panels::opened(panel, "tutorial");
     panel->play(*tutorial, std::move(chain));
     return panel;
 }

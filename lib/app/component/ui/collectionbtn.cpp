@@ -1,5 +1,6 @@
 #include "app/component/ui/collectionbtn.hpp"
 
+#include "app/common/panels.hpp"
 #include "app/component/effect/swing.hpp"
 #include "app/component/panel/collection.hpp"
 #include "app/component/ui/observe.hpp"
@@ -31,7 +32,7 @@ std::shared_ptr<eng::Group> create(eng::Group& group) {
     auto first = button->child(0);
     first->isHitTestable = true;
     first->addTapListener([](const eng::TapEvent&) {
-        app::component::panel::collection::create();
+        if (app::common::panels::mayOpen("collection")) app::component::panel::collection::create();
         return true;
     });
     observeWhileAlive(button, app::events::OBSERVE_PURCHASE, [](eng::DisplayObject& o, const eng::Bus::Args& args) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/view/flow.hpp"
 #include "app/component/effect/munu.hpp"
 #include "app/model/user.hpp"
 #include "app/view/names.hpp"
@@ -43,7 +44,7 @@ void startLevel(int n, bool isHard) {
     opts.effect = "fade";
     opts.time = 0;
     opts.params = {{"mode", "level"}, {"level", n}, {"isHard", isHard}};
-    eng::current().scenes().gotoScene(app::view::names::STAGE, opts);
+    app::view::flow::go(app::view::names::STAGE, opts);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/view/flow.hpp"
 #include "app/common/globals.hpp"
 #include "app/component/effect/fan.hpp"
 #include "app/component/effect/pulse.hpp"
@@ -239,6 +240,8 @@ void Dial::snap() {
 }
 
 void Dial::choose(const DialButton& button) {
+    auto departure = app::view::flow::leave();  // the fly-out is the top screen leaving
+    if (!departure) return;
     chosen_ = true;
     auto& engine = eng::current();
     engine.bus().trigger(app::events::SELECT_MODE);
@@ -248,8 +251,8 @@ void Dial::choose(const DialButton& button) {
     opts.effect = "fade";
     opts.time = 0;
     opts.params = sceneParams(button.entry);
-    engine.timers().performWithDelay(800, [scene = std::string(button.entry.scene), opts](const eng::TimerEvent&) {
-        eng::current().scenes().gotoScene(scene, opts);
+    engine.timers().performWithDelay(800, [d = *departure, scene = std::string(button.entry.scene), opts](const eng::TimerEvent&) {
+        app::view::flow::complete(d, scene, opts);
     });
     app::model::se::play("poiin");
 }
