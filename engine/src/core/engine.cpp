@@ -122,6 +122,8 @@ Engine::~Engine() {
     trace_.reset();
     assets_.reset();
     currentEngine = nullptr;
+    // As the game's modules kept their state before it lived here: past the engine's end.
+    program_.reset();
 }
 
 int Engine::randomInt(int lo, int hi) {
