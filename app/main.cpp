@@ -24,13 +24,14 @@ namespace {
 
 constexpr int badUsage = 2;
 
-// The assets lie beside the binary: <prefix>/share/mipotafu when installed, <build>/assets in
-// the build tree. Never the working directory, so the game runs from anywhere.
+// The assets lie beside the binary: <datadir>/mipotafu when installed (the path from the
+// installed binary is fixed at configure time), <build>/assets in the build tree. Never the
+// working directory, so the game runs from anywhere.
 std::filesystem::path findAssetDir() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     auto bin = exe.parent_path();
-    for (auto candidate : {bin / ".." / "share" / "mipotafu", bin / ".." / "assets", bin / "assets"})
+    for (auto candidate : {bin / MIPOTAFU_ASSETS_FROM_BIN, bin / ".." / "assets", bin / "assets"})
         if (std::filesystem::is_directory(candidate, ec)) return std::filesystem::weakly_canonical(candidate, ec);
     eng::logLine("app", "no asset directory beside " + exe.string() + "; pictures and sounds will be missing");
     return bin / ".." / "assets";
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
     if (!o.autoplay.empty()) return app::runAutoplay(o, configFrom(o));
 
     namespace local = app::datasource::local;
+    app::noteQuitSignals(o.headless);
     eng::Engine engine(configFrom(o), nullptr);
     game::start(engine, game::LaunchOptions{o.settings});
     if (local::storage() == local::Storage::taken && o.headless) {

@@ -14,13 +14,16 @@ extern "C" void noteSignal(int) { signalled = 1; }
 
 }  // namespace
 
-void quitOnSignals(eng::Engine& engine) {
+void noteQuitSignals(bool headless) {
     signalled = 0;
     std::signal(SIGHUP, noteSignal);
-    if (engine.backend().isHeadless()) {
+    if (headless) {
         std::signal(SIGTERM, noteSignal);
         std::signal(SIGINT, noteSignal);
     }
+}
+
+void quitOnSignals(eng::Engine& engine) {
     engine.timers().performWithDelay(
         100,
         [&engine](const eng::TimerEvent&) {

@@ -5,8 +5,13 @@
 
 namespace app {
 
-/// Turns SIGTERM, SIGINT and SIGHUP into a quit request seen within a tenth of a second. A window
-/// leaves SIGTERM and SIGINT to SDL, which turns them into its own quit event.
+/// Notes SIGHUP, and headless also SIGTERM and SIGINT, from now on. Called before the engine is
+/// made, so that a signal during start-up is remembered rather than lost to SDL's own handler.
+/// A window leaves SIGTERM and SIGINT to SDL, which turns them into its own quit event.
+void noteQuitSignals(bool headless);
+
+/// Turns a noted signal, also one that came before this call, into a quit request seen within a
+/// tenth of a second.
 void quitOnSignals(eng::Engine& engine);
 
 }  // namespace app

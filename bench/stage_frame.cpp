@@ -53,24 +53,11 @@ constexpr int kKnockEveryFrames = 15;
 constexpr int kMeasuredFrames = 600;  // ten seconds of play at that depth
 constexpr long long kMaxSetUpFrames = 60LL * 60 * 20;  // twenty minutes of play to get there
 
-void resetModules() {
-    manager::reset();
-    stage::resetLinks();
-    app::model::bgm::reset();
-    app::model::se::reset();
-    app::datasource::local::reset();
-    app::model::session::reset();
-    app::common::resetGlobals();
-    app::common::screen::reset();
-    app::common::settings::reset();
-}
-
 // A headless play driven towards the depth asked for.
 class DeepPlay {
 public:
     DeepPlay(const std::string& mode, int sets, int pixelWidth = 320, int pixelHeight = 480) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        resetModules();
         eng::EngineConfig cfg;
         game::configureEngine(cfg);
         cfg.headless = true;
@@ -93,7 +80,6 @@ public:
     ~DeepPlay() {
         const auto dir = engine_->config().dataDir;
         engine_.reset();
-        resetModules();
         std::filesystem::remove_all(dir);
     }
 

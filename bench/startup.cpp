@@ -26,7 +26,6 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(dataDir);
-        game::resetModules();
         eng::EngineConfig cfg;
         game::configureEngine(cfg);
         cfg.headless = !window;
@@ -44,7 +43,6 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         state.PauseTiming();
         benchmark::DoNotOptimize(engine->frame());
         engine.reset();
-        game::resetModules();
         state.ResumeTiming();
     }
     std::filesystem::remove_all(dataDir);

@@ -33,6 +33,7 @@ eng::FontTable fontTable() {
 
 void configureEngine(eng::EngineConfig& config) {
     config.title = "みぽみぽたふたふ";
+    config.iconPath = "images/icon.png";
     config.shareFileName = app::component::sharesheet::PICTURE_NAME;
     config.fonts = fontTable();
 }

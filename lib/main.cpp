@@ -8,13 +8,11 @@
 #include "app/common/screen.hpp"
 #include "app/common/settings.hpp"
 #include "app/component/ad.hpp"
-#include "app/component/capture.hpp"
 #include "app/component/panel/continue.hpp"
 #include "app/component/panel/loading.hpp"
 #include "app/component/panel/tutorial.hpp"
 #include "app/component/panel/pause.hpp"
 #include "app/component/panel/success.hpp"
-#include "app/component/ui/rotationbtn.hpp"
 #include "app/datasource/local.hpp"
 #include "app/model/bgm.hpp"
 #include "app/model/notify.hpp"
@@ -30,6 +28,7 @@
 #include "eng/scene.hpp"
 #include "eng/timer.hpp"
 #include "uncle.hpp"
+#include "game.hpp"
 
 namespace game {
 namespace {
@@ -75,11 +74,14 @@ void runStartupChain();
 
 /// Nothing in the chain fails today; a future download step would report here. The first failure
 /// retries the whole chain, a later one falls back to entering the first scene anyway.
+struct Startup {
+    int retries = 0;
+};
+
 void onStartupError(uncle::Uncle&, const uncle::Values&) {
-    static int retries = 0;
     eng::current().native().showAlert("エラー", "通信に失敗しました。ネットワーク環境を確認してください。", {"OK"},
                                       [](int) {
-                                          if (retries++ == 0) {
+                                          if (game::part<Startup>().retries++ == 0) {
                                               runStartupChain();
                                               return;
                                           }
@@ -151,18 +153,6 @@ void start(eng::Engine& engine, const LaunchOptions& options) {
     app::common::focus::listen();
     runStartupChain();
     app::model::bgm::play("main", 0.3);
-}
-
-void resetModules() {
-    app::component::capture::reset();
-    app::component::ui::rotationbtn::reset();
-    app::model::bgm::reset();
-    app::model::se::reset();
-    app::datasource::local::reset();
-    app::model::session::reset();
-    app::common::resetGlobals();
-    app::common::screen::reset();
-    app::common::settings::reset();
 }
 
 }  // namespace game

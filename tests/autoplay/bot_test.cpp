@@ -130,7 +130,6 @@ TEST(Bot, APlayGivenUpIsATimeoutAndTheNextStartsWithItsOwnClock) {
 }
 
 TEST(Bot, AGameThatNeverReachesAScreenIsReportedAndNothingPrinted) {
-    autoplaytest::Unwire unwire;
     testsupport::Headless bare([](eng::EngineConfig& c) { c.audioDevice = false; });  // never started
     std::FILE* out = std::tmpfile();
     ASSERT_TRUE(out);

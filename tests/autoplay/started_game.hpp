@@ -22,15 +22,6 @@
 
 namespace autoplaytest {
 
-// What start-up wires into modules that outlive the engine, undone when the game goes.
-struct Unwire {
-    ~Unwire() {
-        app::view::stage::resetLinks();
-        app::component::block::manager::reset();
-        app::component::ad::reset();
-    }
-};
-
 class StartedGame {
 public:
     explicit StartedGame(std::uint64_t seed = 1)
@@ -63,7 +54,6 @@ public:
     }
 
 private:
-    Unwire unwire_;  // declared first: it runs after the engine has gone
     testsupport::Headless headless_;
 };
 

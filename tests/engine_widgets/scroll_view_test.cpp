@@ -183,3 +183,28 @@ TEST_F(WidgetTest, ContentIsDrawnOnlyInsideTheViewport) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mouse wheel over the view scrolls it as a drag would, within the ends; over a button inside it
+// too; elsewhere it does nothing.
+TEST_F(ScrollViewTest, TheWheelScrollsWithinTheEndsAndOnlyOverTheView) {
+    engine().input().wheel(160, 150, -120);
+    EXPECT_DOUBLE_EQ(view->contentY(), -120);
+    EXPECT_EQ(count(ScrollEvent::Phase::began), 1);
+    EXPECT_EQ(count(ScrollEvent::Phase::ended), 1);
+    ASSERT_FALSE(events.empty());
+    EXPECT_DOUBLE_EQ(events.back().contentY, -120);
+
+    engine().input().wheel(160, 200, 5000);  // over the visible button; past the top end
+    EXPECT_DOUBLE_EQ(view->contentY(), 0);
+    engine().input().wheel(160, 250, -5000);
+    EXPECT_DOUBLE_EQ(view->contentY(), -800);
+
+    engine().input().wheel(20, 20, 120);  // outside the viewport
+    EXPECT_DOUBLE_EQ(view->contentY(), -800);
+    EXPECT_EQ(floorTouches, 0);
+    EXPECT_EQ(visibleReleases, 0) << "a wheel is never a tap";
+}
+
+}  // namespace

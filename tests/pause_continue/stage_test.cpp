@@ -30,17 +30,7 @@ std::shared_ptr<pause::PausePanel> pausePanelIn(eng::Group& view) {
     return nullptr;
 }
 
-// What start-up wires into modules that outlive the engine, undone when the test ends.
-struct Unwire {
-    ~Unwire() {
-        app::view::stage::resetLinks();
-        manager::reset();
-        app::component::ad::reset();
-    }
-};
-
 TEST(PauseInTheStage, ThePauseButtonFreezesThePlayAndRetryStartsItAfresh) {
-    Unwire unwire;
     testsupport::Headless game;
     eng::Engine& engine = game.engine();
     app::datasource::local::load();

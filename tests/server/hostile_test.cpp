@@ -14,6 +14,7 @@
 #include "app/model/server/answer.hpp"
 #include "chain_fixture.hpp"
 #include "eng/net.hpp"
+#include "support/headless.hpp"
 
 namespace {
 
@@ -144,6 +145,7 @@ TEST_F(Hostile, AnswersLargerThanTheCapEndAsErrors) {
 }
 
 TEST(Settings, OutOfRangeNumbersKeepTheDefaultAndSayWhichKey) {
+    testsupport::Headless game;  // the settings belong to a running game
     const struct {
         const char* key;
         nlohmann::json value;

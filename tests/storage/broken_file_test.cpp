@@ -52,6 +52,7 @@ protected:
 
     // A real save file with progress in it, closed again.
     void makeSaveFile() {
+        if (!engine) engine = std::make_unique<eng::Engine>(eng::EngineConfig{}, eng::makeHeadlessBackend());
         local::loadFrom(dir.path());
         kv::set("diary-point", 30);
         kv::set("level-star1", 3);
@@ -124,6 +125,10 @@ TEST_F(BrokenFile, TruncatedFileIsKeptAsideAndWhatCanBeReadIsCarriedOver) {
     EXPECT_EQ(local::storage(), local::Storage::recovered);
     EXPECT_EQ(alerts().size(), 1u);
     EXPECT_EQ(readAll(local::keptBrokenFile()), whole.substr(0, whole.size() / 2));
+    // The progress sits in the first half, before the cut: it is carried over.
+    EXPECT_EQ(kv::get("diary-point"), "30");
+    EXPECT_EQ(kv::get("level-star1"), "3");
+    EXPECT_NE(alerts()[0].message.find("引き継ぎました"), std::string::npos);
     expectFreshDatabaseWorks();
 }
 

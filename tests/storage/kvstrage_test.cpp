@@ -4,6 +4,7 @@
 #include "app/datasource/local.hpp"
 #include "app/model/kvstrage.hpp"
 #include "temp_dir.hpp"
+#include "support/headless.hpp"
 
 namespace local = app::datasource::local;
 namespace kv = app::model::kvstrage;
@@ -18,6 +19,7 @@ protected:
         local::loadFrom(dir.path());
     }
     void TearDown() override { local::reset(); }
+    testsupport::Headless game;  // the store belongs to a running game
     TempDir dir;
 };
 

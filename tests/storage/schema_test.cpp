@@ -7,6 +7,7 @@
 #include "app/model/kvstrage.hpp"
 #include "app/model/user.hpp"
 #include "temp_dir.hpp"
+#include "support/headless.hpp"
 
 namespace local = app::datasource::local;
 using nlohmann::json;
@@ -90,6 +91,7 @@ class Schema : public ::testing::Test {
 protected:
     void SetUp() override { local::reset(); }
     void TearDown() override { local::reset(); }
+    testsupport::Headless game;  // the store belongs to a running game
     TempDir dir;
 };
 

@@ -5,6 +5,7 @@
 
 #include "app/datasource/local.hpp"
 #include "temp_dir.hpp"
+#include "support/headless.hpp"
 
 namespace local = app::datasource::local;
 using nlohmann::json;
@@ -20,6 +21,7 @@ protected:
         for (const char* name : {"A", "B", "C"}) local::exec("INSERT INTO t (name) VALUES (?)", {name});
     }
     void TearDown() override { local::reset(); }
+    testsupport::Headless game;  // the store belongs to a running game
     TempDir dir;
 };
 

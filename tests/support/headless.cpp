@@ -8,7 +8,6 @@
 
 #include "eng/backend.hpp"
 #include "game_config.hpp"
-#include "main.hpp"
 
 namespace testsupport {
 namespace {
@@ -26,8 +25,6 @@ std::filesystem::path freshDir() {
 }
 }  // namespace
 
-void resetGameModules() { game::resetModules(); }
-
 Headless::Headless(const std::function<void(eng::EngineConfig&)>& configure)
     : configure_(configure), dataDir_(freshDir()) {
     build();
@@ -35,13 +32,11 @@ Headless::Headless(const std::function<void(eng::EngineConfig&)>& configure)
 
 Headless::~Headless() {
     engine_.reset();
-    resetGameModules();
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
 }
 
 void Headless::build() {
-    resetGameModules();
     eng::EngineConfig config;
     game::configureEngine(config);
     config.headless = true;

@@ -1,7 +1,6 @@
 #pragma once
 // A fresh headless engine per test for the game's suites: the generated assets, its own data
-// directory (removed afterwards), a fixed seed, and every game module reset so no test leans on
-// another.
+// directory (removed afterwards), a fixed seed, and so a fresh game: no test leans on another.
 #include <filesystem>
 #include <memory>
 
@@ -28,8 +27,5 @@ private:
     std::filesystem::path dataDir_;
     std::unique_ptr<eng::Engine> engine_;
 };
-
-/// Resets every process-wide game module (database, models, globals, screen margins).
-void resetGameModules();
 
 }  // namespace testsupport

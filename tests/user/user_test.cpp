@@ -7,6 +7,7 @@
 #include "app/datasource/local.hpp"
 #include "app/model/kvstrage.hpp"
 #include "app/model/user.hpp"
+#include "support/headless.hpp"
 
 namespace local = app::datasource::local;
 namespace kv = app::model::kvstrage;
@@ -91,6 +92,7 @@ protected:
         local::loadFrom(dir.path());
     }
     void TearDown() override { local::reset(); }
+    testsupport::Headless game;  // the store belongs to a running game
     TempDir dir;
 };
 

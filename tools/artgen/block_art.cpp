@@ -234,6 +234,19 @@ void drawBlock(cairo_t* cr, const geo::BlockOutline& o, Rgb base) {
 
 }  // namespace
 
+void drawBlockCentred(cairo_t* cr, const std::string& name, double size) {
+    namespace info = app::component::block::info;
+    const geo::BlockOutline* o = geo::blockOutline(name);
+    const auto* kind = info::byName(name);
+    if (!o || !kind) return;
+    const double k = size / std::max(o->width(), o->height());
+    cairo_save(cr);
+    cairo_scale(cr, k, k);
+    cairo_translate(cr, -o->width() / 2, -o->height() / 2);
+    drawBlock(cr, *o, tagColour(kind->color));
+    cairo_restore(cr);
+}
+
 void drawBlockArt(Output& out) {
     namespace info = app::component::block::info;
     for (const geo::BlockOutline& o : geo::blockOutlines()) {

@@ -1,5 +1,6 @@
 #include "hero_art.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -211,6 +212,13 @@ void decorateBody(cairo_t* cr, int hero, const geo::HeroPart& p, const Palette& 
     }
 }
 
+void paintHead(cairo_t* cr, int hero, const geo::HeroPart& p, Mood mood) {
+    const Palette pal = paletteOf(hero);
+    drawBlobs(cr, p.blobs, pal);
+    headExtrasBehindFace(cr, hero, pal);
+    headExtrasOverFace(cr, hero, pal, mood);
+}
+
 void drawPart(Output& out, int hero, const geo::HeroPart& p) {
     const Palette pal = paletteOf(hero);
     if (p.role == "head") {
@@ -224,9 +232,7 @@ void drawPart(Output& out, int hero, const geo::HeroPart& p) {
             cairo_rectangle(cr, i * p.width, 0, p.width, p.height);
             cairo_clip(cr);
             cairo_translate(cr, i * p.width + p.width / 2.0, p.height / 2.0);
-            drawBlobs(cr, p.blobs, pal);
-            headExtrasBehindFace(cr, hero, pal);
-            headExtrasOverFace(cr, hero, pal, order[i]);
+            paintHead(cr, hero, p, order[i]);
             cairo_restore(cr);
         }
         out.png(p.image, c);
@@ -268,6 +274,18 @@ void drawSweat(Output& out) {
 }
 
 }  // namespace
+
+void drawHeroHead(cairo_t* cr, int hero, double w, double h, Mood mood) {
+    const geo::HeroFigure& figure = geo::heroFigures().at(static_cast<std::size_t>(hero - 1));
+    const geo::HeroPart* head = geo::partByRole(figure, "head");
+    if (!head) return;
+    const double k = std::min(w / head->width, h / head->height);
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_scale(cr, k, k);
+    paintHead(cr, hero, *head, mood);
+    cairo_restore(cr);
+}
 
 void drawHeroArt(Output& out) {
     for (const geo::HeroFigure& f : geo::heroFigures())

@@ -116,14 +116,14 @@ Layout designTemplate(int n, std::mt19937& rng) {
         }
         case 3: {  // a switch that drops a stone when knocked away
             const int c = 10 + static_cast<int>(rng() % 6);
-            grid.place(c, 46);
-            layout.push_back({c, 46});
+            grid.place(c, appdata::kind_id::SWITCH);
+            layout.push_back({c, appdata::kind_id::SWITCH});
             return fill(grid, layout, kMixed, rng);
         }
         case 4: {  // an untappable stone to work around
             const int c = 18 + static_cast<int>(rng() % 5);
-            grid.place(c, 47);
-            layout.push_back({c, 47});
+            grid.place(c, appdata::kind_id::ANPAN);
+            layout.push_back({c, appdata::kind_id::ANPAN});
             return fill(grid, layout, kHeavy, rng);
         }
         default: return fill(grid, layout, kHeavy, rng);

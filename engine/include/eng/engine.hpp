@@ -1,7 +1,8 @@
 #pragma once
 // The engine context: one per run (or per test). Owns every service and drives the frame.
-// Game code reaches services through eng::current(), never through hidden globals of its own,
-// so a test that builds a fresh Engine starts from a clean slate.
+// Game code reaches services through eng::current() and keeps its own state in the engine's
+// program state, never in hidden globals, so a test that builds a fresh Engine starts from a
+// clean slate.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -44,6 +45,7 @@ struct EngineConfig {
     std::filesystem::path replayPath;  ///< empty: live input
     // What the program running on the engine is called and how it writes.
     std::string title;                        ///< the window's title
+    std::string iconPath;                     ///< the window's icon, an image under the assets; none when empty
     std::string shareFileName = "share.jpg";  ///< the picture the desktop share sheet saves
     FontTable fonts;                          ///< its font names; empty: the system's Japanese fonts
     /// False: no audio device at all, not even the headless dummy (whose mixing thread would not
@@ -69,6 +71,13 @@ struct Screen {
 /// The letterbox of a drawable of pw x ph pixels: scale = min(pw / 320, ph / 480), content
 /// area centred, margins visible.
 Screen letterbox(int pixelWidth, int pixelHeight);
+
+/// What the program running on an engine keeps for that engine's life (a game's state). The
+/// engine owns it and destroys it last, after its services, when no engine is current any more.
+class ProgramState {
+public:
+    virtual ~ProgramState() = default;
+};
 
 class Engine {
 public:
@@ -115,6 +124,10 @@ public:
     Bus& bus() { return *bus_; }
     Trace& trace() { return *trace_; }
 
+    /// The program's state for this engine; nullptr until the program sets it.
+    ProgramState* programState() const { return program_.get(); }
+    void setProgramState(std::unique_ptr<ProgramState> state) { program_ = std::move(state); }
+
     /// One simulation frame, in this order: frame() + 1 and the clock set, input delivered,
     /// timers, transitions, physics step (with body write-back), collisions, HTTP, audio,
     /// native services, scene changes, then deferred work. Does not draw.
@@ -140,6 +153,11 @@ public:
     /// Runs fn each time the window goes to the background (minimised or out of focus), where the
     /// system may end the process without another frame.
     void whenBackgrounded(std::function<void()> fn) { backgroundHooks_.push_back(std::move(fn)); }
+    /// Runs those functions: the loop calls it when the window leaves the foreground, the browser
+    /// when its page is hidden (no frame runs then to notice).
+    void backgrounded() {
+        for (auto& hook : backgroundHooks_) hook();
+    }
     bool quitRequested() const { return quit_; }
 
     /// Runs fn at the next safe point (after the current pass), in order of request.
@@ -184,6 +202,7 @@ private:
     bool mustDraw_ = true;
     std::size_t drawnSignature_ = 0;
     long long drawnFrames_ = 0, skippedDraws_ = 0;
+    std::unique_ptr<ProgramState> program_;
 };
 
 /// The engine of this run. Exactly one Engine exists at a time; asserts otherwise.

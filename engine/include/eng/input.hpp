@@ -64,6 +64,9 @@ public:
     /// The backend: live input, ignored while a replay drives the run.
     void liveTouch(TouchPhase phase, int id, double x, double y);
     void liveKey(const std::string& name, KeyPhase phase);
+    /// A mouse wheel's turn over (x, y): the topmost scroll view there scrolls by dy content units
+    /// (positive shows what lies above). At once, not queued; not recorded in replays.
+    void wheel(double x, double y, double dy);
     /// Plays these events at their frames (live input is then ignored).
     void setReplay(std::vector<ReplayEvent> events);
     bool replaying() const { return replaying_; }

@@ -132,6 +132,10 @@ public:
     /// True while momentum, a bounce or scrollToPosition moves the content.
     bool isCoasting() const { return motionTimer_ != noTimer; }
 
+    /// A mouse wheel's turn: moves the content by dy (clamped to its ends) as a short drag would,
+    /// telling the listener began, moved and ended. Ignored while a finger drags it.
+    void scrollBy(double dy);
+
     /// Makes this view the owner of a touch that began on something inside it (a button).
     void takeFocus(const TouchEvent& e);
 

@@ -23,6 +23,9 @@ std::string keyNameOf(int sdlKeycode, int sdlScancode) {
 
 namespace {
 
+// Content units a mouse wheel's notch scrolls.
+constexpr double wheelStep = 40;
+
 class SdlBackend final : public Backend {
 public:
     ~SdlBackend() override {
@@ -51,6 +54,7 @@ public:
             logLine("app", std::string("cannot open the window: ") + SDL_GetError());
             return false;
         }
+        setIcon(config, assets);
         sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!sdl_) {
@@ -187,13 +191,46 @@ private:
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: handleFinger(engine, e.tfinger); break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            pointToContent(engine, mx, my, cx, cy);
+            const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            in.wheel(cx, cy, notches * wheelStep);
+            break;
+        }
         case SDL_KEYDOWN:
+            if (isFullscreenKey(e.key)) {
+                if (!e.key.repeat) toggleFullscreen();
+                break;
+            }
+            [[fallthrough]];
         case SDL_KEYUP:
-            if (e.key.repeat) break;
+            if (e.key.repeat || isFullscreenKey(e.key)) break;
             in.liveKey(keyNameOf(e.key.keysym.sym, e.key.keysym.scancode), e.type == SDL_KEYDOWN ? KeyPhase::down : KeyPhase::up);
             break;
         default: break;
         }
+    }
+
+    // F11 and Alt+Enter, the desktop's usual keys; the engine never sees them.
+    static bool isFullscreenKey(const SDL_KeyboardEvent& k) {
+        return k.keysym.sym == SDLK_F11 ||
+               ((k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER) && (k.keysym.mod & KMOD_ALT));
+    }
+
+    // Desktop-sized fullscreen: the drawable changes size, and the resize keeps the letterbox.
+    void toggleFullscreen() {
+        if (!window_) return;
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            logLine("app", std::string("cannot change fullscreen: ") + SDL_GetError());
+    }
+
+    void setIcon(const EngineConfig& config, Assets& assets) {
+        if (config.iconPath.empty()) return;
+        if (SDL_Surface* icon = assets.surfaceIfPresent(config.iconPath)) SDL_SetWindowIcon(window_, icon);
     }
 
     void handleFinger(Engine& engine, const SDL_TouchFingerEvent& f) {

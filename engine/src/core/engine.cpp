@@ -124,6 +124,8 @@ Engine::~Engine() {
     trace_.reset();
     assets_.reset();
     currentEngine = nullptr;
+    // As the game's modules kept their state before it lived here: past the engine's end.
+    program_.reset();
 }
 
 int Engine::randomInt(int lo, int hi) {
@@ -190,11 +192,11 @@ int Engine::run(long long maxFrames) {
         if (!more()) break;
         const bool active = backend_->active();
         if (wasActive && !active) {
-            for (auto& hook : backgroundHooks_) hook();
+            backgrounded();
             // One frame on the way out delivers the "focus" key: the game pauses before it sleeps.
             step();
-            draw();
-            backend_->present();
+            redrawNextFrame();
+            drawIfChanged();
         }
         wasActive = active;
         if (!active) {

@@ -7,6 +7,7 @@
 #include "eng/log.hpp"
 #include "eng/native.hpp"
 #include "eng/replay.hpp"
+#include "eng/widget.hpp"
 
 namespace eng {
 
@@ -72,6 +73,15 @@ void InputService::liveTouch(TouchPhase phase, int id, double x, double y) {
 
 void InputService::liveKey(const std::string& name, KeyPhase phase) {
     if (!replaying_) injectKey(name, phase);
+}
+
+void InputService::wheel(double x, double y, double dy) {
+    for (const ObjectPtr& hit : hitList(x, y, false))
+        for (DisplayObject* o = hit.get(); o; o = o->parent())
+            if (auto* view = dynamic_cast<ScrollView*>(o)) {
+                view->scrollBy(dy);
+                return;
+            }
 }
 
 void InputService::setReplay(std::vector<ReplayEvent> events) {

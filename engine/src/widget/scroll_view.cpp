@@ -88,6 +88,16 @@ void ScrollView::emit(ScrollEvent::Phase phase, double x, double y, bool coastin
     options_.listener(e);
 }
 
+void ScrollView::scrollBy(double dy) {
+    if (dragging_) return;
+    stopMotion();
+    const double x = viewW_ / 2, y = viewH_ / 2;
+    emit(ScrollEvent::Phase::began, x, y, false);
+    content_->y = clampedY(content_->y + dy);
+    emit(ScrollEvent::Phase::moved, x, y, false);
+    emit(ScrollEvent::Phase::ended, x, y, false);
+}
+
 void ScrollView::takeFocus(const TouchEvent& e) {
     beginDrag(e);
     dragTo(e);  // catch up with the distance the finger already travelled on the button

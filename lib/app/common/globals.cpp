@@ -1,15 +1,15 @@
 #include "app/common/globals.hpp"
+#include "game.hpp"
 
 #include <algorithm>
 
 namespace app::common {
 
-Globals& globals() {
-    static Globals g;
-    return g;
-}
+Globals& globals() { return game::part<Globals>(); }
 
-void resetGlobals() { globals() = Globals{}; }
+void resetGlobals() {
+    if (game::running()) globals() = Globals{};
+}
 
 void pushPanel(StackedPanel panel) { globals().panelStack.push_back(std::move(panel)); }
 

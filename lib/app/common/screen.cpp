@@ -4,13 +4,17 @@
 #include <optional>
 
 #include "eng/engine.hpp"
+#include "game.hpp"
 
 namespace app::common::screen {
 namespace {
-std::optional<bool> wide;
-}
+struct Shape {
+    std::optional<bool> wide;  // worked out at the first question, kept until reset
+};
+}  // namespace
 
 bool isWide() {
+    std::optional<bool>& wide = game::part<Shape>().wide;
     if (!wide) {
         const eng::Screen& s = eng::current().screen();
         wide = s.pixelWidth > 0 && static_cast<double>(s.pixelHeight) / s.pixelWidth < 1.5;
@@ -40,6 +44,8 @@ double blockerWidth() { return 2 * coverWidth(); }
 
 double blockerHeight() { return 2 * coverHeight(); }
 
-void reset() { wide.reset(); }
+void reset() {
+    if (game::running()) game::part<Shape>().wide.reset();
+}
 
 }  // namespace app::common::screen

@@ -1,4 +1,5 @@
 #include "app/common/settings.hpp"
+#include "game.hpp"
 
 #include <cmath>
 #include <fstream>
@@ -7,10 +8,7 @@
 
 namespace app::common::settings {
 namespace {
-Settings& state() {
-    static Settings s;
-    return s;
-}
+Settings& state() { return game::part<Settings>(); }
 
 template <typename T>
 void take(const nlohmann::json& o, const char* key, T& field) {
@@ -77,6 +75,8 @@ std::optional<std::string> load(const std::filesystem::path& file) {
 
 const Settings& get() { return state(); }
 
-void reset() { state() = Settings{}; }
+void reset() {
+    if (game::running()) state() = Settings{};
+}
 
 }  // namespace app::common::settings

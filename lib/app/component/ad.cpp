@@ -11,6 +11,7 @@
 #include "eng/object.hpp"
 #include "eng/timer.hpp"
 #include "eng/trace.hpp"
+#include "game.hpp"
 
 namespace app::component::ad {
 namespace {
@@ -23,10 +24,7 @@ struct State {
     bool currentBgm = false;  ///< music was on when the video was asked for
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return game::part<State>(); }
 
 // The wait is over (a report or the time-out): the cover goes.
 void endWait() {
@@ -74,7 +72,9 @@ void ensureListener() {
 
 void load() { ensureListener(); }
 
-void reset() { state() = State{}; }
+void reset() {
+    if (game::running()) state() = State{};
+}
 
 void show(const std::function<void()>& callback) {
     if (callback) callback();

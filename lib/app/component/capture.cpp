@@ -6,6 +6,7 @@
 #include "eng/engine.hpp"
 #include "eng/log.hpp"
 #include "eng/native.hpp"
+#include "game.hpp"
 
 namespace app::component::capture {
 namespace {
@@ -14,10 +15,7 @@ struct State {
     unsigned long serial = 0;
     std::set<std::string> live;
 };
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return game::part<State>(); }
 
 std::filesystem::path nextFile() {
     auto& engine = eng::current();
@@ -55,6 +53,8 @@ void releaseIn(nlohmann::json& record) {
     record.erase(it);
 }
 
-void reset() { state() = State{}; }
+void reset() {
+    if (game::running()) state() = State{};
+}
 
 }  // namespace app::component::capture

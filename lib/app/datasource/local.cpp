@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <unordered_map>
 
@@ -15,6 +17,7 @@
 #include "eng/engine.hpp"
 #include "eng/log.hpp"
 #include "eng/native.hpp"
+#include "game.hpp"
 
 namespace app::datasource::local {
 namespace {
@@ -122,12 +125,20 @@ struct State {
     std::map<std::string, std::optional<std::string>> unsavedValues;
     bool toldUnsaved = false;
     bool toldSavedAgain = false;
+
+    // The game ends with its engine: what close() has not closed goes with the state. The game
+    // closes the store itself first; this is for tests and for a game ended without it.
+    ~State() {
+        for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
+        if (db) sqlite3_close_v2(db);
+        if (lockFd >= 0) ::close(lockFd);
+    }
+    State() = default;
+    State(const State&) = default;
+    State& operator=(const State&) = default;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return game::part<State>(); }
 
 void logFailure(sqlite3* db, const std::string& sql) {
     eng::logLine("local", sql.substr(0, 80) + ": " + (db ? sqlite3_errmsg(db) : "no database"));
@@ -318,6 +329,13 @@ bool acceptsWrites(sqlite3* db) {
     return ok;
 }
 
+// Every commit to the file, whoever makes it, tells the platform that saves changed (the browser
+// copies them to its persistent storage after the frame).
+int noteCommit(void*) {
+    if (eng::hasCurrent()) eng::current().backend().dataChanged();
+    return 0;
+}
+
 OpenResult openFile(const fs::path& file, sqlite3** out) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -334,6 +352,7 @@ OpenResult openFile(const fs::path& file, sqlite3** out) {
         if (!acceptsWrites(db)) result = OpenResult::readOnly;
     }
     if (result == OpenResult::ok || result == OpenResult::readOnly) {
+        sqlite3_commit_hook(db, noteCommit, nullptr);
         *out = db;
         return result;
     }
@@ -405,6 +424,34 @@ int salvage(const fs::path& kept) {
     return copied;
 }
 
+// A file cut short still says in its header how long it was, and SQLite then refuses even the
+// pages that are there. A copy made whole again with blank pages where the cut took them (and no
+// log to look for) reads every table whose pages lie before the cut. Empty when the file is no
+// database at all.
+fs::path readableCopy(const fs::path& kept) {
+    std::ifstream in(kept, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (bytes.size() < 512 || bytes.compare(0, 16, std::string("SQLite format 3\0", 16)) != 0) return {};
+    auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    std::size_t pageSize = (static_cast<std::size_t>(byte(16)) << 8) | byte(17);
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return {};
+    const std::size_t pages = bytes.size() / pageSize;
+    std::size_t claimed = 0;
+    for (int i = 0; i < 4; ++i) claimed = (claimed << 8) | byte(28 + static_cast<std::size_t>(i));
+    // Blank pages where the cut was; a header that claims absurdly more is not believed.
+    const std::size_t whole = claimed > pages && claimed <= 4 * pages + 64 ? claimed : pages;
+    if (whole == 0) return {};
+    bytes.resize(whole * pageSize, '\0');
+    for (int i = 0; i < 4; ++i) bytes[28 + i] = static_cast<char>((whole >> (8 * (3 - i))) & 0xff);
+    bytes[18] = bytes[19] = 1;  // rollback journal: nothing beside the copy to open
+    fs::path copy = kept.string() + "-readable";
+    std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out.flush()) return {};
+    return copy;
+}
+
 void tellPlayer(const std::string& title, const std::string& message) {
     eng::logLine("local", title + ": " + message);
     if (eng::hasCurrent()) eng::current().native().showAlert(title, message, {"OK"}, nullptr);
@@ -456,6 +503,11 @@ void recoverBroken(const fs::path& file, const fs::path& directory) {
     s.kept = *kept;
     setupDB();
     int copied = salvage(*kept);
+    if (fs::path copy = readableCopy(*kept); !copy.empty()) {
+        copied += salvage(copy);  // rows already carried over stay as they are
+        std::error_code ec;
+        fs::remove(copy, ec);
+    }
     std::string message = "ごめんなさい！これまでの記録が読めなかったので、新しい記録で始めます。";
     if (copied > 0) message += "読めたところは引き継ぎました。";
     message += "\n元のファイルはここに残してあります：\n" + kept->string();
@@ -598,7 +650,9 @@ void loadInMemory() {
     setupDB();
 }
 
-void reset() { close(); }
+void reset() {
+    if (game::running()) close();
+}
 
 void close() {
     auto& s = state();

@@ -7,6 +7,7 @@
 #include "eng/audio.hpp"
 #include "eng/engine.hpp"
 #include "eng/log.hpp"
+#include "game.hpp"
 
 namespace app::model::bgm {
 namespace {
@@ -19,10 +20,7 @@ struct State {
     std::map<std::string, eng::SoundPtr> streams;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return game::part<State>(); }
 
 const Track* findTrack(const std::string& name) {
     for (const Track& t : TRACKS)
@@ -51,7 +49,9 @@ void load() {
     s.loaded = true;
 }
 
-void reset() { state() = State{}; }
+void reset() {
+    if (game::running()) state() = State{};
+}
 
 bool isEnable() { return state().enabled; }
 

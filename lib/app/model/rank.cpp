@@ -1,10 +1,11 @@
 #include "app/model/rank.hpp"
+#include "app/common/play_mode.hpp"
 
 namespace app::model::rank {
 
 std::optional<std::string> getRank(const std::string& mode, long long score) {
-    if (mode == "timeattack") return getTimeattackRank(score);
-    if (mode == "challenge") return getChallengeRank(score);
+    if (isMode(mode, PlayMode::timeattack)) return getTimeattackRank(score);
+    if (isMode(mode, PlayMode::challenge)) return getChallengeRank(score);
     return std::nullopt;
 }
 

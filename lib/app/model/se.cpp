@@ -9,6 +9,7 @@
 #include "eng/engine.hpp"
 #include "eng/timer.hpp"
 #include "eng/trace.hpp"
+#include "game.hpp"
 
 namespace app::model::se {
 namespace {
@@ -22,16 +23,14 @@ struct State {
     std::map<std::string, eng::SoundPtr> sounds;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return game::part<State>(); }
 
-// Bumped by reset, so that a sweat loop of an earlier load finds itself stale and ends.
-int& generation() {
-    static int g = 0;
-    return g;
-}
+// Bumped by reset, so that a sweat loop of an earlier load finds itself stale and ends. Kept
+// apart from State, which reset replaces.
+struct Generation {
+    int value = 0;
+};
+int& generation() { return game::part<Generation>().value; }
 
 bool readSwitch() { return switch_table::read("se"); }
 
@@ -87,6 +86,7 @@ void load() {
 }
 
 void reset() {
+    if (!game::running()) return;
     state() = State{};
     ++generation();
 }

@@ -6,6 +6,7 @@
 
 #include "app/datasource/local.hpp"
 #include "eng/log.hpp"
+#include "game.hpp"
 
 namespace app::model::session {
 namespace {
@@ -21,10 +22,7 @@ struct State {
     Record record;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return game::part<State>(); }
 
 std::string readToken(const char* serviceName) {
     auto row = local::getRow("SELECT token FROM oauth WHERE service_name = ?", {serviceName});
@@ -104,6 +102,8 @@ void setSessionIdInMemory(const std::string& id) {
     state().record.sessionId = id;
 }
 
-void reset() { state() = State{}; }
+void reset() {
+    if (game::running()) state() = State{};
+}
 
 }  // namespace app::model::session

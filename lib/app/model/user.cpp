@@ -4,6 +4,7 @@
 
 #include "app/datasource/local.hpp"
 #include "app/model/kvstrage.hpp"
+#include "app/common/play_mode.hpp"
 
 namespace app::model::user {
 namespace {
@@ -65,7 +66,7 @@ std::string levelStarKey(int level, bool isHard) {
 bool saveHighScore(long long score, const std::string& mode, std::optional<int> level, bool isHard) {
     const std::string key = highScoreKey(mode, level, isHard);
     const long long record = readNumber(key);
-    if (mode == "timeattack") {
+    if (isMode(mode, PlayMode::timeattack)) {
         if (record != 0 && record <= score) return false;
     } else if (score <= record) {
         return false;

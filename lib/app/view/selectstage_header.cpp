@@ -77,8 +77,9 @@ Header buildHeader(eng::Group& view, double h, double w) {
     component::ui::observeWhileAlive(hd.shells, app::events::OBSERVE_PURCHASE, [](eng::DisplayObject& o, const eng::Bus::Args&) {
         static_cast<eng::Text&>(o).setText(std::to_string(app::model::user::point()));
     });
-    auto star = eng::newImage(g, "images/tafu/block/star.png", 214, 32 - h);
-    star->xScale = star->yScale = 0.5;
+    // the same shell as the collection shows beside its counts
+    auto shell = eng::newImage(g, "images/tafu/shell.png", 214, 32 - h);
+    shell->xScale = shell->yScale = 0.12;
 
     g.y = hiddenY;
     slide(hd.group, 0, 800, eng::easing::outQuad);

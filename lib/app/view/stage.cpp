@@ -22,6 +22,7 @@
 #include "eng/physics.hpp"
 #include "eng/timer.hpp"
 #include "eng/transition.hpp"
+#include "app/common/play_mode.hpp"
 
 namespace app::view::stage {
 namespace {
@@ -48,7 +49,7 @@ void readRecord(Play& play, const nlohmann::json& params) {
         play.level = std::nullopt;
         if (params.contains("level") && params["level"].is_number()) play.level = params["level"].get<int>();
     }
-    if (play.mode != "level" && play.mode != "timeattack" && play.mode != "challenge") {
+    if (!parsePlayMode(play.mode)) {
         eng::logLine("stage", "unknown mode \"" + play.mode + "\"; playing level 1");
         play.mode = "level";
         play.level = 1;
@@ -176,7 +177,7 @@ void StageScene::buildDisplay() {
     play_.score = 0;
     hud_ = buildHud(view(), play_.mode, [this] { openPause(); });
     play_.knockedCells = 0;
-    if (play_.mode == "timeattack") clock_.start(hud_.clock, [this] { return play_.started; });
+    if (play_.mode == "timeattack") clock_.start(hud_.clock, [this] { return play_.started; }, hud_.shadow);
     updateStars();
 }
 
@@ -203,7 +204,7 @@ void StageScene::onGetScore(const eng::Bus::Args& args) {
     const double points = args.size() > 0 && args[0].is_number() ? args[0].get<double>() : 0;
     const int cells = args.size() > 1 && args[1].is_number() ? args[1].get<int>() : 0;
     play_.score += points;
-    if (hud_.score) hud_.score->setText(scoreText(play_.score));
+    hud_.setScore(scoreText(play_.score));
     play_.knockedCells += cells;
     updateStars();
     play_.started = true;

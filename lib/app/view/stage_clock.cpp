@@ -22,9 +22,10 @@ Clock::~Clock() {
     if (eng::hasCurrent()) stop();
 }
 
-void Clock::start(std::shared_ptr<eng::Text> text, std::function<bool()> started) {
+void Clock::start(std::shared_ptr<eng::Text> text, std::function<bool()> started, std::shared_ptr<eng::Text> shadow) {
     stop();
     text_ = text;
+    shadow_ = shadow;
     started_ = std::move(started);
     startMs_ = eng::current().now();
     elapsed_ = 0;
@@ -51,6 +52,7 @@ void Clock::tick() {
     }
     elapsed_ = (now - startMs_) / 10;
     if (auto text = text_.lock()) text->setText(formatClock(elapsed_));
+    if (auto shadow = shadow_.lock()) shadow->setText(formatClock(elapsed_));
 }
 
 }  // namespace app::view::stage

@@ -24,7 +24,8 @@ public:
 
     /// Starts the repeating tick that writes into `text`. Until `started()` turns true every tick
     /// moves the start to now, so the clock shows "00:00:00" until then. Stops a running clock first.
-    void start(std::shared_ptr<eng::Text> text, std::function<bool()> started);
+    /// A `shadow` text, when given, shows the same.
+    void start(std::shared_ptr<eng::Text> text, std::function<bool()> started, std::shared_ptr<eng::Text> shadow = {});
     /// Ends the tick and forgets the start (harmless when not running).
     void stop();
     /// Freezes the tick; elapsed() keeps the last computed value.
@@ -41,7 +42,7 @@ private:
     eng::TimerId timer_ = eng::noTimer;
     double startMs_ = 0;
     double elapsed_ = 0;
-    std::weak_ptr<eng::Text> text_;
+    std::weak_ptr<eng::Text> text_, shadow_;
     std::function<bool()> started_;
 };
 

@@ -58,15 +58,18 @@ Hud buildHud(eng::Group& view, const std::string& mode, std::function<void()> on
     Hud hud;
     hud.layer = eng::newGroup(view);
     hud.layer->name = "interface";
-    if (mode != "timeattack") {
-        hud.score = eng::newText(*hud.layer, "0", 120, 60 - h, hudStyle());
-        hud.score->name = "score";
-        pinTopLeft(*hud.score);
-    } else {
-        hud.clock = eng::newText(*hud.layer, "00:00:00", 70, 60, hudStyle());
-        hud.clock->name = "clock";
-        pinTopLeft(*hud.clock);
-    }
+    const bool clock = mode == "timeattack";
+    const double textX = clock ? 70 : 120, textY = clock ? 60 : 60 - h;
+    const char* first = clock ? "00:00:00" : "0";
+    eng::TextStyle pale = hudStyle();
+    pale.color = {1, 1, 1, 0.9};
+    hud.shadow = eng::newText(*hud.layer, first, textX + 1, textY + 1, pale);
+    hud.shadow->name = "shadow";
+    pinTopLeft(*hud.shadow);
+    auto text = eng::newText(*hud.layer, first, textX, textY, hudStyle());
+    text->name = clock ? "clock" : "score";
+    pinTopLeft(*text);
+    (clock ? hud.clock : hud.score) = text;
     hud.pauseButton = newPauseButton(*hud.layer, h, std::move(onPause));
     if (mode == "timeattack") {
         hud.progressBar = links().createProgressBar(*hud.layer);
@@ -82,6 +85,11 @@ Hud buildHud(eng::Group& view, const std::string& mode, std::function<void()> on
     hud.white->alpha = 0;
     hud.white->name = "white";
     return hud;
+}
+
+void Hud::setScore(const std::string& text) {
+    if (score) score->setText(text);
+    if (shadow) shadow->setText(text);
 }
 
 void Hud::lightStars(int n) {

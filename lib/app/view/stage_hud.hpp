@@ -15,11 +15,15 @@ struct Hud {
     std::shared_ptr<eng::Group> layer;
     std::shared_ptr<eng::Text> score;   ///< every mode but "timeattack"
     std::shared_ptr<eng::Text> clock;   ///< "timeattack" only
+    /// A pale copy one unit below and right of the score or clock, so the dark digits read over dark blocks.
+    std::shared_ptr<eng::Text> shadow;
     std::shared_ptr<eng::Image> pauseButton;
     std::array<std::shared_ptr<eng::Image>, 3> stars;  ///< "level" only
     ProgressBarHandle progressBar;                      ///< "timeattack" only
     std::shared_ptr<eng::Rect> white;
 
+    /// Writes the score (and its shadow).
+    void setScore(const std::string& text);
     /// Lights stars 1..n that are not lit yet: alpha 1 at once, scale to 0.6 over 200 ms.
     void lightStars(int n);
     /// Shows the pause button (alpha 1) or hides it (alpha 0).

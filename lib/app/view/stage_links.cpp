@@ -7,6 +7,7 @@
 #include "eng/engine.hpp"
 #include "eng/native.hpp"
 #include "eng/trace.hpp"
+#include "game.hpp"
 
 namespace app::view::stage {
 namespace {
@@ -17,8 +18,11 @@ void tracePanel(const std::string& name, nlohmann::json fields = nlohmann::json:
 }
 
 // The square the share picture is cut from: (0, 120) to (320, 440) of the content area.
+struct LinkState;
+int& captureSerial();
+
 nlohmann::json captureToTemporaryFile() {
-    static int serial = 0;
+    int& serial = captureSerial();
     auto& engine = eng::current();
     const auto path = engine.config().dataDir / "tmp" / ("capture-" + std::to_string(++serial) + ".jpg");
     const bool ok = engine.native().captureRect(0, 120, 320, 320, path);
@@ -54,11 +58,18 @@ Links defaultLinks() {
     return l;
 }
 
-Links& links() {
-    static Links current = defaultLinks();
-    return current;
-}
+namespace {
+struct LinkState {
+    Links links = defaultLinks();
+    int captureSerial = 0;
+};
+int& captureSerial() { return game::part<LinkState>().captureSerial; }
+}  // namespace
 
-void resetLinks() { links() = defaultLinks(); }
+Links& links() { return game::part<LinkState>().links; }
+
+void resetLinks() {
+    if (game::running()) links() = defaultLinks();
+}
 
 }  // namespace app::view::stage

@@ -3,13 +3,11 @@
 #include "app/common/screen.hpp"
 #include "app/component/block/manager.hpp"
 #include "eng/physics.hpp"
+#include "game.hpp"
 
 namespace app::view::stage {
 
-StackTuning& stackTuning() {
-    static StackTuning tuning;
-    return tuning;
-}
+StackTuning& stackTuning() { return game::part<StackTuning>(); }
 
 void tuneWorld(eng::Physics& physics) {
     const StackTuning& t = stackTuning();

@@ -16,7 +16,8 @@ namespace app::view::top {
 namespace rotationbtn = app::component::ui::rotationbtn;
 using app::common::screen::getHeightDiffHalf;
 
-Positions homePositions(double h) { return {75 - 0.5 * h, 190, 290, 430 + 0.5 * h, 470 + h}; }
+// The settings button sits at 440 (10 below the dial's text) so the longest unlock text clears it.
+Positions homePositions(double h) { return {75 - 0.5 * h, 190, 290, 440 + 0.5 * h, 470 + h}; }
 
 Positions flownOutPositions(double h) { return {-160 - h, -160 - h, 640 + h, 640 + h, 640 + h}; }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "block_art.hpp"
+
 namespace artgen::ui {
 namespace {
 
@@ -59,16 +61,12 @@ void dots(cairo_t* cr, double w, double h, int count, int salt, Rgb colour, doub
     }
 }
 
-void tumblingBlock(cairo_t* cr, double x, double y, double s, double tilt, Rgb colour) {
+// One of the stage's own stone blocks, turned by `tilt`, `s` pixels across its larger side.
+void tumblingBlock(cairo_t* cr, double x, double y, double s, double tilt, const char* kind) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, tilt);
-    roundedRect(cr, -s / 2, -s / 2, s, s, s * 0.2);
-    fillVertical(cr, lighter(colour, 0.25), colour, -s / 2, s / 2);
-    setColor(cr, palette::outline);
-    cairo_set_line_width(cr, s * 0.06);
-    cairo_stroke(cr);
-    gloss(cr, -s * 0.38, -s * 0.38, s * 0.76, s * 0.3, s * 0.12, 0.45);
+    drawBlockCentred(cr, kind, s);
     cairo_restore(cr);
 }
 
@@ -121,10 +119,10 @@ void drawFailureBackground(cairo_t* cr, double w, double h) {
     drawText(cr, "おちちゃった…", title, ox + 160 * u, oy + 112 * u, 300 * u);
 
     // the hero tumbling down among its blocks
-    tumblingBlock(cr, ox + 70 * u, oy + 205 * u, 44 * u, -0.4, palette::orange);
-    tumblingBlock(cr, ox + 255 * u, oy + 190 * u, 38 * u, 0.5, palette::green);
-    tumblingBlock(cr, ox + 240 * u, oy + 320 * u, 30 * u, -0.3, palette::pink);
-    tumblingBlock(cr, ox + 85 * u, oy + 330 * u, 34 * u, 0.25, palette::sky);
+    tumblingBlock(cr, ox + 70 * u, oy + 205 * u, 50 * u, -0.4, "block2x2");
+    tumblingBlock(cr, ox + 255 * u, oy + 190 * u, 48 * u, 0.5, "block3");
+    tumblingBlock(cr, ox + 240 * u, oy + 320 * u, 40 * u, -0.3, "block2");
+    tumblingBlock(cr, ox + 85 * u, oy + 330 * u, 30 * u, 0.25, "block");
     faceAt(cr, ox + 160 * u, oy + 262 * u, 150 * u, Face::Mipo, true);
     for (int i = 0; i < 3; ++i) {  // dizzy stars circling the head
         const double a = -M_PI / 2 + (i - 1) * 0.9;
@@ -172,10 +170,9 @@ void drawSharePicture(cairo_t* cr, double w, double h) {
     cairo_fill(cr);
     // the four heroes standing on a row of blocks
     const std::array<Face, 4> faces = {Face::Mipo, Face::Risu, Face::Arai, Face::Neko};
-    const std::array<Rgb, 4> colours = {palette::orange, palette::green, palette::pink, palette::sky};
     for (int i = 0; i < 4; ++i) {
         const double cx = w * (0.16 + 0.227 * i);
-        tumblingBlock(cr, cx, h * 0.8, w * 0.2, (i % 2 ? 0.04 : -0.04), colours[i]);
+        tumblingBlock(cr, cx, h * 0.8, w * 0.2, (i % 2 ? 0.04 : -0.04), "block");
         faceAt(cr, cx, h * 0.6, w * 0.22, faces[i]);
     }
     TextStyle t;

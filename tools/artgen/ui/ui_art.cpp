@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/component/panel/setting.hpp"
+
 namespace artgen::ui {
 namespace {
 
@@ -45,6 +47,7 @@ Draw heading(const char* text, Rgb colour) {
 // push buttons are drawn at the size their button declares; sheets are whole multiples of their frames.
 std::vector<UiImage> catalogue() {
     namespace p = palette;
+    namespace setting = app::component::panel::setting;
     constexpr auto png = FileKind::Png;
     return {
         // backgrounds, shown at scale 0.5: 426 × 752 content units cover 4:3 tablets (360 wide) up to
@@ -70,6 +73,17 @@ std::vector<UiImage> catalogue() {
          [](cairo_t* cr, double w, double h) { drawRoundButton(cr, w, h, Icon::Back, p::sky, false); }},
         {"images/tafu/panel/scrollbar.png", 60, 520, png, drawScrollTrack},
         {"images/tafu/imo.png", 120, 150, png, drawPotato},
+
+        // the window's icon: the hero's face on a sky-blue tile
+        {"images/icon.png", 128, 128, png,
+         [](cairo_t* cr, double w, double h) {
+             roundedRect(cr, 2, 2, w - 4, h - 4, w * 0.22);
+             fillVertical(cr, lighter(p::sky, 0.35), p::sky, 0, h);
+             cairo_save(cr);
+             cairo_translate(cr, w * 0.08, h * 0.1);
+             drawFace(cr, w * 0.84, h * 0.84, Face::Mipo);
+             cairo_restore(cr);
+         }},
 
         // faces: the collection, the progress bar, the success panel and the narrator
         {"images/tafu/face/mipo.png", 256, 256, png,
@@ -146,6 +160,10 @@ std::vector<UiImage> catalogue() {
         {"images/tafu/btn/btn_inquiry_on.png", 102, 31, png, plain("お問い合わせ", true)},
         {"images/tafu/btn/btn_review_off.png", 102, 31, png, plain("レビュー", false)},
         {"images/tafu/btn/btn_review_on.png", 102, 31, png, plain("レビュー", true)},
+        {"images/tafu/btn/btn_promotion_off.png", 102, 31, png, plain(setting::PROMOTION_LABEL, false)},
+        {"images/tafu/btn/btn_promotion_on.png", 102, 31, png, plain(setting::PROMOTION_LABEL, true)},
+        {"images/tafu/btn/btn_developer_off.png", 102, 31, png, plain(setting::DEVELOPER_LABEL, false)},
+        {"images/tafu/btn/btn_developer_on.png", 102, 31, png, plain(setting::DEVELOPER_LABEL, true)},
         {"images/tafu/btn/btn_blank_off.png", 102, 31, png, plain("", false)},
         {"images/tafu/btn/btn_blank_on.png", 102, 31, png, plain("", true)},
         // the switch's own default look

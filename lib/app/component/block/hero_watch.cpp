@@ -14,6 +14,7 @@
 #include "eng/log.hpp"
 #include "eng/timer.hpp"
 #include "eng/trace.hpp"
+#include "app/common/play_mode.hpp"
 
 namespace app::component::block::manager {
 namespace {
@@ -64,7 +65,7 @@ void handleFall(const HeroPtr& hero, const Watch& w, eng::TimerId self) {
     State& s = state();
     auto& timers = eng::current().timers();
     auto witch = alive(s.witch);
-    if (s.mode == "timeattack" && witch) {
+    if (isMode(s.mode, PlayMode::timeattack) && witch) {
         hero->hideAse();
         witch->rescue(hero, self);
         clearCanSuccessLater();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/common/play_mode.hpp"
 #include "app/model/user.hpp"
 
 namespace app::component::block::level {
@@ -35,11 +36,11 @@ const LevelData& challenge() {
 int levelCount() { return static_cast<int>(levels().size()); }
 
 const LevelData& getLevelData(const std::string& mode, int level) {
-    if (mode == "level") {
+    if (isMode(mode, PlayMode::level)) {
         const int n = std::clamp(level, 1, levelCount());
         return levels()[static_cast<size_t>(n - 1)];
     }
-    if (mode == "timeattack") return timeAttack();
+    if (isMode(mode, PlayMode::timeattack)) return timeAttack();
     return challenge();
 }
 

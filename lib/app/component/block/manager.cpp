@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/common/globals.hpp"
+#include "app/component/block/info.hpp"
 #include "app/component/block/level.hpp"
 #include "app/component/block/manager_internal.hpp"
 #include "app/events.hpp"
@@ -14,6 +15,8 @@
 #include "eng/physics.hpp"
 #include "eng/timer.hpp"
 #include "eng/trace.hpp"
+#include "game.hpp"
+#include "app/common/play_mode.hpp"
 
 namespace app::component::block::manager {
 namespace {
@@ -30,10 +33,7 @@ struct Module {
     eng::Bus::Handle videoObserver = 0;
 };
 
-Module& module() {
-    static Module m;
-    return m;
-}
+Module& module() { return game::part<Module>(); }
 
 const appdata::geometry::ShapeSet& groundShapes() {
     static const appdata::geometry::ShapeSet set = appdata::bed3::physicsData(0.5);
@@ -99,8 +99,9 @@ State& state() {
 }
 
 void reset() {
+    if (!game::running()) return;
     Module& m = module();
-    if (eng::hasCurrent() && m.observedEngine == eng::current().root().id())
+    if (m.observedEngine == eng::current().root().id())
         eng::current().bus().stopObserving(m.videoObserver);
     m = Module{};
 }
@@ -110,9 +111,9 @@ void init(const std::string& mode, std::optional<int> level) {
     State& s = state();
     s = State{};
     s.mode = mode;
-    if (mode == "level" && level) s.level = level;
+    if (isMode(mode, PlayMode::level) && level) s.level = level;
     if (s.level) s.templateList = level::getLevelData("level", *s.level).templateList;
-    else if (mode == "timeattack") s.templateList = level::getLevelData("timeattack", 0).templateList;
+    else if (isMode(mode, PlayMode::timeattack)) s.templateList = level::getLevelData("timeattack", 0).templateList;
     ++module().play;
 }
 
@@ -169,7 +170,7 @@ GroundPtr createBottom(eng::Group& group, int setId) {
 }
 
 BlockPtr addStone(eng::Group& group) {
-    const int id = eng::current().randomInt(1, 2) == 1 ? 48 : 49;
+    const int id = eng::current().randomInt(1, 2) == 1 ? info::kind_id::STONE : info::kind_id::BEKKO;
     const double x = 60 + eng::current().randomInt(1, 200);
     return create({.id = id, .group = group, .x = x, .y = -100});
 }

@@ -105,10 +105,12 @@ void SettingPanel::buildLinks() {
         squash(b);
     });
     review_ = addButton(*this, "btn_review", "", 50, 12, [](eng::Button&) { app::model::review::showReviewPage(); });
-    promotion_ = addButton(*this, "btn_blank", PROMOTION_LABEL, -50, 78, [](eng::Button&) {
+    // The two lower buttons carry their labels in the art, in the same lettering as the two above, and
+    // sit one row below them.
+    promotion_ = addButton(*this, "btn_promotion", "", -50, 48, [](eng::Button&) {
         if (app::common::panels::mayOpen("webview")) app::common::webview::show(app::common::settings::get().promotionUrl);
     });
-    developer_ = addButton(*this, "btn_blank", DEVELOPER_LABEL, 50, 78, [](eng::Button&) {
+    developer_ = addButton(*this, "btn_developer", "", 50, 48, [](eng::Button&) {
         const std::string url = developerPageURL();
         if (!url.empty()) eng::current().native().openURL(url);
     });

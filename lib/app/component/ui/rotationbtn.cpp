@@ -16,6 +16,7 @@
 #include "eng/engine.hpp"
 #include "eng/scene.hpp"
 #include "eng/timer.hpp"
+#include "game.hpp"
 
 namespace app::component::ui::rotationbtn {
 
@@ -30,10 +31,7 @@ struct State {
     eng::TimerId update = eng::noTimer;
     const eng::Engine* engine = nullptr;  // the engine whose timer `update` names
 };
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return game::part<State>(); }
 
 void stopUpdate() {
     auto& s = state();
@@ -107,8 +105,9 @@ double aimFor(int slot, double theta) {
 
 }  // namespace
 
+// A radius of 118 keeps the side buttons whole inside a 320-unit wide screen.
 Placement placement(double rad) {
-    return {140 * std::sin(rad), 40 * std::cos(rad), ((std::cos(rad) + 1) * 0.25 + 1) * 0.25};
+    return {118 * std::sin(rad), 40 * std::cos(rad), ((std::cos(rad) + 1) * 0.25 + 1) * 0.25};
 }
 
 double normalise(double rad) {
@@ -120,6 +119,7 @@ double normalise(double rad) {
 bool tapGateOpen() { return state().gateOpen; }
 
 void reset() {
+    if (!game::running()) return;
     stopUpdate();
     state() = State{};
 }
