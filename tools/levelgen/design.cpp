@@ -172,8 +172,8 @@ double difficulty(const Layout& layout) {
 }
 
 double targetClearRate(int n) {
-    // Level 40 is where the casual player's run of easy levels ends; from there a steady fall.
-    const double rate = n <= 40 ? 0.95 : 0.95 - 0.43 * (n - 40) / 160.0;
+    // Up to level 40 the steadiest stacks there are; from there a steady fall.
+    const double rate = n <= 40 ? 0.90 : 0.88 - 0.38 * (n - 40) / 160.0;
     return isBreather(n) ? std::min(0.97, rate + 0.04) : rate;
 }
 

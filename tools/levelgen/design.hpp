@@ -35,8 +35,8 @@ struct TemplateFacts {
 
 /// Every tenth level is a breather: a set fewer and a step easier than its neighbours.
 inline bool isBreather(int n) { return n % 10 == 0; }
-/// The casual player's clear rate that level n (19..200) aims at: 0.95 up to level 40, then falling
-/// evenly to 0.52 at 200; breathers a step easier.
+/// The casual player's clear rate that level n (19..200) aims at: 0.90 up to level 40, then falling
+/// evenly from 0.88 to 0.50 at 200; breathers a step easier.
 double targetClearRate(int n);
 /// Sets of level n: three up to level 40, growing to seven at 200; breathers one fewer.
 int setCountFor(int n);

@@ -2,6 +2,7 @@
 // tables (templates.inc, levels.inc) that the game compiles in. Fixed seed: the same output every run
 // for the same measured template rates.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -21,6 +22,11 @@ namespace {
 
 constexpr int kTemplateCount = 217;
 constexpr int kLevelCount = 200;
+// A set of a level of mixed templates is lost about four times as often as one of a probe stack of
+// its own template: fitted to the casual player's plays of levels 19-200 drawn from the probe
+// figures alone (by set count, 3 to 7 sets: 74 % 31 % 20 % 21 % 11 % cleared against 72 % 43 % 27 %
+// 17 % 10 % so predicted).
+constexpr double kMixedStackLoss = 4.0;
 
 void writeTemplates(const std::vector<Layout>& all, const std::string& file) {
     std::ofstream out(file);
@@ -126,7 +132,7 @@ int main(int argc, char** argv) {
         }
         // Only what was measured is drawn: a guess is what put the curve off before.
         for (size_t k = 0; k <= templates.size(); ++k) {
-            if (measured[k] >= 0) facts.survival[k] = measured[k];
+            if (measured[k] >= 0) facts.survival[k] = std::pow(measured[k], kMixedStackLoss);
             else facts.usable[k] = facts.symmetric[k] = false;
         }
     }
