@@ -1,7 +1,8 @@
 // One simulation frame of a play (no drawing) deep into a stack, beside Box2D's own step of the
 // same world: the deepest point of a time attack (all 30 sets built) and a challenge after 20 and
 // after 100 sets. The game's share of a frame is the frame minus the step; it should stay under
-// a third of the step, and the challenge's frame must not grow with the sets played.
+// a quarter of the step, and the challenge's frame must not grow with the sets played.
+// Beside them, every frame of a time attack drawn at a phone's resolution.
 //
 // A play gets there the way a player would: knocking the block under the hero four times a
 // second. A hero drifting towards an edge is pushed back to the middle, so that the play goes on
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -54,7 +56,7 @@ constexpr long long kMaxSetUpFrames = 60LL * 60 * 20;  // twenty minutes of play
 // A headless play driven towards the depth asked for.
 class DeepPlay {
 public:
-    DeepPlay(const std::string& mode, int sets) {
+    DeepPlay(const std::string& mode, int sets, int pixelWidth = 320, int pixelHeight = 480) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         eng::EngineConfig cfg;
         game::configureEngine(cfg);
@@ -63,6 +65,8 @@ public:
         cfg.dataDir = std::filesystem::temp_directory_path() / ("bench_stage_frame_" + mode + std::to_string(sets));
         std::filesystem::remove_all(cfg.dataDir);
         cfg.seed = 3;
+        cfg.pixelWidth = pixelWidth;
+        cfg.pixelHeight = pixelHeight;
         engine_ = std::make_unique<eng::Engine>(cfg, eng::makeHeadlessBackend());
         app::model::se::load();
         app::model::user::init();
@@ -84,6 +88,7 @@ public:
         if (++frames_ % kKnockEveryFrames == 0) knockUnderTheHero();
         engine_->step();
     }
+    void draw() { engine_->draw(); }
     double stepMs() { return engine_->physics().stepTimeMs(); }
     int bodies() { return engine_->physics().bodyCount(); }
     int setsBuilt() { return scene().play().currentSet - 1; }
@@ -147,11 +152,38 @@ void measure(benchmark::State& state, const std::string& mode, int sets) {
     state.counters["frames_counted"] = static_cast<double>(frameMs.size());
 }
 
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Every frame of a time attack from its start drawn at a phone's resolution through the software
+// renderer (a headless screen): the thread's CPU per draw, its median, 99th centile and worst.
+void BM_TimeAttackDrawn(benchmark::State& state) {
+    DeepPlay play("timeattack", 0, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::vector<double> drawMs;
+    for (auto _ : state) {
+        play.frame();
+        const double t0 = cpuMs();
+        play.draw();
+        drawMs.push_back(cpuMs() - t0);
+    }
+    std::vector<double> sorted = drawMs;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["draw_cpu_ms_median"] = median(drawMs);
+    state.counters["draw_cpu_ms_p99"] = sorted.empty() ? 0 : sorted[sorted.size() * 99 / 100];
+    state.counters["draw_cpu_ms_max"] = sorted.empty() ? 0 : sorted.back();
+    state.counters["draws_over_4ms"] = static_cast<double>(std::count_if(sorted.begin(), sorted.end(), [](double ms) { return ms > 4; }));
+    state.counters["sets_built"] = play.setsBuilt();
+}
+
 void BM_TimeAttackDeepestFrame(benchmark::State& state) { measure(state, "timeattack", 30); }
 void BM_ChallengeFrame(benchmark::State& state) { measure(state, "challenge", static_cast<int>(state.range(0))); }
 
 BENCHMARK(BM_TimeAttackDeepestFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChallengeFrame)->Arg(20)->Arg(100)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TimeAttackDrawn)->Args({1080, 2340})->Args({320, 480})->Iterations(1800)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

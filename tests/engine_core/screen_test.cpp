@@ -1,4 +1,6 @@
 // Letterbox, drawing and screenshots.
+#include <SDL_ttf.h>
+
 #include <sstream>
 
 #include "eng/log.hpp"
@@ -113,6 +115,64 @@ TEST_F(Drawing, TextsHaveASizeAndWrapIntoLines) {
     one->setColor(1, 0, 0);
     auto shot = pixel(0, 0);  // draws without trouble, texts included
     EXPECT_EQ(shot.a, 255);
+}
+
+// Measuring draws no glyph, so it must agree with what the font renderer lays out.
+TEST_F(Drawing, AnUnwrappedTextMeasuresWhatItDraws) {
+    auto& e = start();
+    for (const char* text : {"12:34.56", "たふ 1", "a\nbb\nccc", "two\n\nblank", "trailing\n", "x"}) {
+        auto t = newText(e.root(), text, 0, 0, TextStyle{"rounded", 20});
+        TTF_Font* font = e.assets().font("rounded", 20);
+        ASSERT_NE(font, nullptr);
+        SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, text, SDL_Color{255, 255, 255, 255}, 0);
+        ASSERT_NE(drawn, nullptr) << text;
+        EXPECT_EQ(t->width(), drawn->w) << text;
+        EXPECT_EQ(t->height(), drawn->h) << text;
+        SDL_FreeSurface(drawn);
+    }
+}
+
+// A frame is drawn again only when something that shows changed.
+TEST_F(Drawing, ThePictureSignatureChangesWithWhatShowsAndOnlyThen) {
+    auto& e = start();
+    auto group = newGroup(e.root());
+    auto text = newText(*group, "1", 10, 10);
+    auto rect = newRect(*group, 50, 50, 10, 10);
+    const std::size_t idle = e.pictureSignature();
+    e.runFrames(3);
+    EXPECT_EQ(e.pictureSignature(), idle);
+    struct Case {
+        const char* what;
+        std::function<void()> change, undo;
+    };
+    for (const Case& c : {Case{"text", [&] { text->setText("2"); }, [&] { text->setText("1"); }},
+                          Case{"move", [&] { rect->x += 0.5; }, [&] { rect->x -= 0.5; }},
+                          Case{"fade", [&] { group->alpha = 0.5; }, [&] { group->alpha = 1; }},
+                          Case{"hide", [&] { rect->isVisible = false; }, [&] { rect->isVisible = true; }},
+                          Case{"colour", [&] { rect->fill = Color{1, 0, 0, 1}; }, [&] { rect->fill = Color{1, 1, 1, 1}; }}}) {
+        c.change();
+        EXPECT_NE(e.pictureSignature(), idle) << c.what;
+        c.undo();
+        EXPECT_EQ(e.pictureSignature(), idle) << c.what;
+    }
+}
+
+// The screen's renderer frees an image's decoded pixels once uploaded; a composite drawn from it
+// afterwards decodes it again.
+TEST_F(Drawing, AnImageStillDrawsMaskedAfterItsPixelsWereFreed) {
+    auto& e = start();
+    auto file = writePng("white.png", 100, 100, [](int, int) { return Rgba{255, 255, 255, 255}; });
+    auto image = newImage(e.root(), file, 160, 240);
+    EXPECT_TRUE(near(pixel(160, 240), Rgba{255, 255, 255, 255}));
+    int w = 0, h = 0;
+    ASSERT_TRUE(e.assets().imageSize(file, w, h));
+    EXPECT_EQ(w, 100);
+    std::vector<std::uint8_t> grey(100 * 100, 0);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 50; x < 100; ++x) grey[static_cast<size_t>(y * 100 + x)] = 255;
+    image->setMask(Mask::fromPixels(100, 100, grey));
+    EXPECT_LT(pixel(130, 240).r, 40);
+    EXPECT_TRUE(near(pixel(190, 240), Rgba{255, 255, 255, 255}));
 }
 
 TEST_F(Drawing, SpritesStepThroughTheirSequenceOnTheEngineClock) {

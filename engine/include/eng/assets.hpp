@@ -37,6 +37,11 @@ public:
     SDL_Surface* surface(const std::string& path);
     /// Same, without a log line for a missing file (optional art such as block masks).
     SDL_Surface* surfaceIfPresent(const std::string& path);
+    /// A picture's size in pixels without keeping its pixels; false when it is missing.
+    bool imageSize(const std::string& path, int& width, int& height);
+    /// Frees a picture's decoded pixels (its texture holds them now); its size stays known and the
+    /// next surface() decodes the file again.
+    void dropPixels(const std::string& path);
     /// Greyscale pixels of a picture (mean of the colour channels times alpha), cached.
     std::shared_ptr<const MaskPixels> maskPixels(const std::string& path, bool quiet = false);
     /// Drops a cached picture so that the next use reads the file again (a rewritten mask).
@@ -54,6 +59,7 @@ private:
     SDL_Surface* load(const std::string& path, bool quiet);
     std::filesystem::path dir_;
     std::map<std::string, SDL_Surface*> surfaces_;  // nullptr: known missing
+    std::map<std::string, std::pair<int, int>> sizes_;
     std::map<std::string, std::shared_ptr<const MaskPixels>> masks_;
     FontTable fontTable_;
     std::map<std::string, std::filesystem::path> fontFiles_;

@@ -1,8 +1,10 @@
 #pragma once
 // Sound on SDL_mixer with numbered channels 1..N (0 means "any" or "all", as the game counts).
-// Streams are decoded into memory like effects, because the mixer's music stream has no channel and
-// the game drives its music through a channel's volume. Headless runs keep the same bookkeeping on a
-// virtual clock without ever mixing, so tests read what was played.
+// Effects are decoded into memory; a stream goes through the mixer's music player and is decoded a
+// little at a time as it plays, behind whichever channel it was played on (that channel's volume,
+// fade-in, pause and seek apply to it). The mixer plays one stream at a time: a second one ends the
+// first. Headless runs keep the same bookkeeping on a virtual clock without ever mixing, so tests
+// read what was played.
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 #include <vector>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace eng {
 
@@ -37,6 +40,7 @@ private:
     bool stream_;
     bool present_ = false;
     Mix_Chunk* chunk_ = nullptr;  ///< decoded audio; null in headless runs without a mixer
+    Mix_Music* music_ = nullptr;  ///< a stream's decoder instead of a chunk
     double lengthMs_ = 0;
 };
 using SoundPtr = std::shared_ptr<Sound>;
@@ -83,7 +87,7 @@ public:
     /// Decodes a whole file (relative to the asset directory). A missing or unreadable file logs one
     /// line naming it and yields a silent sound; the same path twice gives the same sound.
     SoundPtr loadSound(const std::string& relativePath);
-    /// The same as loadSound, marked as a stream (see the file comment).
+    /// Opens a long file (music) for streaming: only its header is read now (see the file comment).
     SoundPtr loadStream(const std::string& relativePath);
 
     /// Channels 1..n are never picked by play with channel 0. Returns the number reserved.
@@ -151,6 +155,8 @@ private:
     static void clearChannel(Channel& ch);
     void advanceHeadless(int number, double dtMs);
     void pollMixer(int number);
+    bool playsMusic(int number) const;
+    void startMusic(Channel& ch, int loops, int fadein, double fromMs);
     bool mixing() const { return mixerOpen_ && !headless_; }
     void emitTrace(const Sound& sound);
     long long frameNow() const;

@@ -39,6 +39,10 @@ public:
     virtual bool vsync() const { return false; }
     /// A copy of the drawn pixels as a new RGBA surface the caller frees; nullptr on failure.
     virtual SDL_Surface* readPixels() = 0;
+    /// Files under the data directory are being written in this frame (a save was committed).
+    /// The browser copies them to its persistent storage once the frame is done; a desktop's
+    /// files are already where they last.
+    virtual void dataChanged() {}
 };
 
 /// The game's name of an SDL key: "back" for Escape and the Android back key, "enter" for both
@@ -49,5 +53,15 @@ std::string keyNameOf(int sdlKeycode, int sdlScancode);
 std::unique_ptr<Backend> makeHeadlessBackend();
 /// A resizable, HiDPI-aware window with vsync; mouse = touch 0, fingers get their own ids.
 std::unique_ptr<Backend> makeSdlBackend();
+
+#ifdef __EMSCRIPTEN__
+/// The SDL window on the page's canvas, with saves kept in the browser's storage and the page's
+/// visibility as its focus.
+std::unique_ptr<Backend> makeWebBackend();
+/// The real loop on the browser's animation frames; returns at once, the frames go on after.
+void runInBrowser(Engine& engine);
+/// The page was hidden: the engine's background functions run now, once until it is back.
+void pageHidden();
+#endif
 
 }  // namespace eng

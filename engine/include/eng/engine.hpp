@@ -138,12 +138,26 @@ public:
     /// draw each frame (nobody sees it); screenshot() draws the frame it captures.
     void runFrames(int n);
     void runFor(double ms);
-    /// Real loop (SDL backend): runs until quit or, when maxFrames > 0, that many frames.
+    /// Real loop (SDL backend): runs until quit or, when maxFrames > 0, that many frames. A frame
+    /// whose picture is the one already on screen is not drawn again.
     int run(long long maxFrames = 0);
+    /// The next frame of run() is drawn even if the picture did not change (the window was
+    /// uncovered or resized).
+    void redrawNextFrame() { mustDraw_ = true; }
+    /// Frames run() drew and frames it left as they were.
+    long long drawnFrames() const { return drawnFrames_; }
+    long long skippedDraws() const { return skippedDraws_; }
+    /// A hash of everything that decides the picture: the screen and the whole tree.
+    std::size_t pictureSignature() const;
     void requestQuit() { quit_ = true; }
     /// Runs fn each time the window goes to the background (minimised or out of focus), where the
     /// system may end the process without another frame.
     void whenBackgrounded(std::function<void()> fn) { backgroundHooks_.push_back(std::move(fn)); }
+    /// Runs those functions: the loop calls it when the window leaves the foreground, the browser
+    /// when its page is hidden (no frame runs then to notice).
+    void backgrounded() {
+        for (auto& hook : backgroundHooks_) hook();
+    }
     bool quitRequested() const { return quit_; }
 
     /// Runs fn at the next safe point (after the current pass), in order of request.
@@ -161,6 +175,7 @@ public:
 
 private:
     void runDeferred();
+    void drawIfChanged();
     EngineConfig config_;
     std::unique_ptr<Backend> backend_;
     double nowMs_ = 0;
@@ -184,6 +199,9 @@ private:
     std::unique_ptr<Http> http_;
     std::vector<std::function<void()>> deferred_;
     std::vector<std::function<void()>> backgroundHooks_;
+    bool mustDraw_ = true;
+    std::size_t drawnSignature_ = 0;
+    long long drawnFrames_ = 0, skippedDraws_ = 0;
     std::unique_ptr<ProgramState> program_;
 };
 

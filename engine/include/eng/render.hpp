@@ -55,14 +55,22 @@ public:
     /// Draws a texture into the local box (x,y)-(x+w,y+h) mapped by m.
     void drawTexture(SDL_Texture* tex, const PixelRect* src, double x, double y, double w, double h,
                      const Matrix& m, double alpha, Color tint = {});
+    /// Whether a picture's decoded pixels are freed once its texture holds them (the screen's
+    /// renderer; an offscreen one keeps them, since composites are drawn from them again).
+    void dropPixelsOnUpload(bool drop) { dropPixels_ = drop; }
     /// The texture of a picture, cached by path; nullptr when the file is missing.
     SDL_Texture* texture(const std::string& path);
     /// A texture cached under a key, made from a surface by `make` on first use (the surface is
     /// freed here). Least recently used entries beyond a bound are dropped.
     SDL_Texture* cachedTexture(const std::string& key, const std::function<SDL_Surface*()>& make);
+    /// The one texture an object keeps (a text's rasterisation): made by `make` when the object
+    /// has none or its look changed, the old one freed. Dropped once the object goes undrawn.
+    SDL_Texture* ownedTexture(unsigned long long owner, std::size_t look, const std::function<SDL_Surface*()>& make);
     /// Draws an object with its mask through a composite rebuilt only when the object's content,
     /// its mask, the mask's placement or the resolution changes.
     void drawMasked(DisplayObject& obj, const Matrix& m, double alpha);
+    /// Composites made so far (each one is a CPU pass over its pixels).
+    long long compositesBuilt() const { return compositesBuilt_; }
     /// Forgets composites of objects not drawn for a while (call once per drawn frame).
     void endFrame();
 
@@ -82,8 +90,16 @@ private:
     };
     std::unordered_map<std::string, Cached> cached_;
     std::list<std::string> lru_;
-    std::unordered_map<unsigned long long, std::unique_ptr<Composite>> composites_;
+    std::unordered_map<std::size_t, std::unique_ptr<Composite>> composites_;  ///< by look
+    struct Owned {
+        std::size_t look = 0;
+        SDL_Texture* tex = nullptr;
+        long long lastDrawn = 0;
+    };
+    std::unordered_map<unsigned long long, Owned> owned_;
     long long drawnFrames_ = 0;
+    long long compositesBuilt_ = 0;
+    bool dropPixels_ = false;
 };
 
 }  // namespace eng

@@ -43,7 +43,25 @@ SDL_Surface* Assets::load(const std::string& path, bool quiet) {
     if (!rgba && (!quiet || exists(path)))
         logLine("assets", "cannot read image " + file.string() + (exists(path) ? std::string(": ") + IMG_GetError() : ": no such file"));
     surfaces_[path] = rgba;
+    if (rgba) sizes_[path] = {rgba->w, rgba->h};
     return rgba;
+}
+
+bool Assets::imageSize(const std::string& path, int& width, int& height) {
+    auto it = sizes_.find(path);
+    if (it == sizes_.end()) {
+        if (!load(path, false)) return false;
+        it = sizes_.find(path);
+    }
+    width = it->second.first, height = it->second.second;
+    return true;
+}
+
+void Assets::dropPixels(const std::string& path) {
+    auto it = surfaces_.find(path);
+    if (it == surfaces_.end() || !it->second) return;
+    SDL_FreeSurface(it->second);
+    surfaces_.erase(it);
 }
 
 SDL_Surface* Assets::surface(const std::string& path) { return load(path, false); }
@@ -69,6 +87,7 @@ std::shared_ptr<const MaskPixels> Assets::maskPixels(const std::string& path, bo
             }
         }
         SDL_UnlockSurface(s);
+        dropPixels(path);  // the grey copy is all a mask needs
     }
     masks_[path] = px;
     return px;
@@ -80,6 +99,7 @@ void Assets::forget(const std::string& path) {
         if (it->second) SDL_FreeSurface(it->second);
         surfaces_.erase(it);
     }
+    sizes_.erase(path);
     masks_.erase(path);
 }
 

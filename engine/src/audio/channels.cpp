@@ -61,10 +61,16 @@ int Audio::play(const SoundPtr& sound, PlayOptions options) {
     ch->passesLeft = ch->loops;
     ch->elapsedMs = 0;
     ch->onComplete = std::move(options.onComplete);
+    if (sound->music_)
+        for (int n = 1; n <= channelCount(); ++n)
+            if (n != number && channel(n)->active && channel(n)->sound->music_) finish(n, false);
     if (mixing()) {
         applyVolume(number);
-        const int started = options.fadein > 0 ? Mix_FadeInChannel(number - 1, sound->chunk_, ch->loops, options.fadein)
-                                               : Mix_PlayChannel(number - 1, sound->chunk_, ch->loops);
+        int started = 0;
+        if (sound->music_) startMusic(*ch, ch->loops, options.fadein, 0);
+        else
+            started = options.fadein > 0 ? Mix_FadeInChannel(number - 1, sound->chunk_, ch->loops, options.fadein)
+                                         : Mix_PlayChannel(number - 1, sound->chunk_, ch->loops);
         if (started < 0) {
             logLine("audio", "could not play " + sound->name() + ": " + Mix_GetError());
             clearChannel(*ch);
@@ -87,7 +93,10 @@ long long Audio::frameNow() const { return engine_ ? engine_->frame() : ownFrame
 void Audio::finish(int number, bool completed) {
     Channel* ch = channel(number);
     if (!ch || !ch->active) return;
-    if (mixing()) Mix_HaltChannel(number - 1);
+    if (mixing()) {
+        if (ch->sound->music_) Mix_HaltMusic();
+        else Mix_HaltChannel(number - 1);
+    }
     releaseTail(*ch);
     if (ch->onComplete) completions_.emplace_back(std::move(ch->onComplete), AudioCompletion{number, completed});
     clearChannel(*ch);
@@ -111,7 +120,7 @@ void Audio::pause(int number) {
         Channel* ch = channel(n);
         if (!ch || !ch->active || ch->paused) continue;
         ch->paused = true;
-        if (mixing()) Mix_Pause(n - 1);
+        if (mixing()) ch->sound->music_ ? Mix_PauseMusic() : Mix_Pause(n - 1);
     }
 }
 
@@ -120,7 +129,7 @@ void Audio::resume(int number) {
         Channel* ch = channel(n);
         if (!ch || !ch->active || !ch->paused) continue;
         ch->paused = false;
-        if (mixing()) Mix_Resume(n - 1);
+        if (mixing()) ch->sound->music_ ? Mix_ResumeMusic() : Mix_Resume(n - 1);
     }
 }
 
@@ -144,6 +153,11 @@ void Audio::startFrom(int number, double ms) {
     const double length = ch.sound->lengthMs();
     ch.elapsedMs = std::clamp(ms, 0.0, std::max(0.0, length));
     if (!mixing()) return;
+    if (ch.sound->music_) {
+        startMusic(ch, ch.loops, 0, ch.elapsedMs);
+        if (ch.paused) Mix_PauseMusic();
+        return;
+    }
     Mix_HaltChannel(number - 1);
     releaseTail(ch);
     Mix_Chunk* whole = ch.sound->chunk_;
@@ -186,7 +200,27 @@ double Audio::getVolume(int number) const {
 }
 
 void Audio::applyVolume(int number) {
-    if (mixing()) Mix_Volume(number - 1, static_cast<int>(std::lround(MIX_MAX_VOLUME * master_ * channel(number)->volume)));
+    if (!mixing()) return;
+    const int volume = static_cast<int>(std::lround(MIX_MAX_VOLUME * master_ * channel(number)->volume));
+    if (playsMusic(number)) Mix_VolumeMusic(volume);
+    else Mix_Volume(number - 1, volume);
+}
+
+bool Audio::playsMusic(int number) const {
+    const Channel* ch = channel(number);
+    return ch && ch->active && ch->sound && ch->sound->music_;
+}
+
+// The music player counts plays, not repeats; a seek restarts it and moves into the file.
+void Audio::startMusic(Channel& ch, int loops, int fadein, double fromMs) {
+    Mix_Music* music = ch.sound->music_;
+    const int plays = loops < 0 ? -1 : loops + 1;
+    const int started = fadein > 0 ? Mix_FadeInMusic(music, plays, fadein) : Mix_PlayMusic(music, plays);
+    if (started < 0) {
+        logLine("audio", "could not play " + ch.sound->name() + ": " + Mix_GetError());
+        return;
+    }
+    if (fromMs > 0) Mix_SetMusicPosition(fromMs / 1000.0);
 }
 
 bool Audio::isChannelActive(int number) const {
@@ -236,6 +270,10 @@ void Audio::advanceHeadless(int number, double dtMs) {
 
 void Audio::pollMixer(int number) {
     Channel& ch = *channel(number);
+    if (ch.sound->music_) {
+        if (!Mix_PlayingMusic()) finish(number, true);
+        return;
+    }
     if (Mix_Playing(number - 1)) return;
     if (ch.tail && ch.passesLeft != 0) {
         releaseTail(ch);

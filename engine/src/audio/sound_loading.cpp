@@ -32,6 +32,9 @@ Sound::~Sound() { release(); }
 void Sound::release() {
     if (chunk_) Mix_FreeChunk(chunk_);
     chunk_ = nullptr;
+    // A channel holds its sound while it plays, so a stream is never freed under the mixer.
+    if (music_) Mix_FreeMusic(music_);
+    music_ = nullptr;
     present_ = false;
 }
 
@@ -60,6 +63,7 @@ void Audio::openMixer() {
 void Audio::closeMixer() {
     if (mixerOpen_) {
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
         Mix_CloseAudio();
         mixerOpen_ = false;
     }
@@ -88,6 +92,17 @@ void Audio::decode(Sound& sound, const std::string& file) {
     if (!mixerOpen_) {
         // Without a mixer a headless run still keeps the books; the length stays unknown.
         sound.present_ = headless_;
+        return;
+    }
+    if (sound.stream_) {
+        sound.music_ = Mix_LoadMUS(file.c_str());
+        if (!sound.music_) {
+            logLine("audio", "unreadable sound file " + file + " (" + Mix_GetError() + "), playing nothing for it");
+            return;
+        }
+        sound.present_ = true;
+        const double seconds = Mix_MusicDuration(sound.music_);
+        sound.lengthMs_ = seconds > 0 ? seconds * 1000.0 : 0;
         return;
     }
     sound.chunk_ = Mix_LoadWAV(file.c_str());

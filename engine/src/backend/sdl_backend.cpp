@@ -142,7 +142,11 @@ private:
         case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+        case SDL_WINDOWEVENT_SHOWN:
+            minimised_ = false;
+            engine.redrawNextFrame();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED: engine.redrawNextFrame(); break;  // the last picture was lost
         case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
         default: break;

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "display/signature.hpp"
 #include "eng/assets.hpp"
 #include "eng/audio.hpp"
 #include "eng/backend.hpp"
@@ -81,6 +82,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
     bus_ = std::make_unique<Bus>(trace_.get());
 
     backend_->open(config_, *assets_);
+    if (Renderer* r = backend_->renderer()) r->dropPixelsOnUpload(true);
     int pw = config_.pixelWidth, ph = config_.pixelHeight;
     backend_->pixelSize(pw, ph);
     resize(pw, ph);
@@ -134,6 +136,7 @@ int Engine::randomInt(int lo, int hi) {
 void Engine::resize(int pixelWidth, int pixelHeight) {
     screen_ = letterbox(pixelWidth, pixelHeight);
     if (Renderer* r = backend_->renderer()) r->setScreen(screen_);
+    mustDraw_ = true;
 }
 
 Group& Engine::scenesLayer() { return scenes_->layer(); }
@@ -189,11 +192,11 @@ int Engine::run(long long maxFrames) {
         if (!more()) break;
         const bool active = backend_->active();
         if (wasActive && !active) {
-            for (auto& hook : backgroundHooks_) hook();
+            backgrounded();
             // One frame on the way out delivers the "focus" key: the game pauses before it sleeps.
             step();
-            draw();
-            backend_->present();
+            redrawNextFrame();
+            drawIfChanged();
         }
         wasActive = active;
         if (!active) {
@@ -214,13 +217,35 @@ int Engine::run(long long maxFrames) {
         }
         for (int i = 0; i < owed && more(); ++i) step();
         if (owed > 0) {
-            draw();
-            backend_->present();
+            drawIfChanged();
         } else {
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::max(1.0, frameMs - owedMs)));
         }
     }
     return 0;
+}
+
+std::size_t Engine::pictureSignature() const {
+    Signature s;
+    s.add(screen_.pixelWidth).add(screen_.pixelHeight);
+    for (const GroupPtr& layer : {root_, system_})
+        s.add(layer->isVisible).add(layer->alpha).add(layer->x).add(layer->y).add(layer->rotation).add(layer->xScale)
+            .add(layer->yScale).add(layer->contentSignature());
+    return s.value();
+}
+
+// An idle screen costs a hash of the tree instead of a draw: the last picture stays up.
+void Engine::drawIfChanged() {
+    const std::size_t signature = pictureSignature();
+    if (!mustDraw_ && signature == drawnSignature_) {
+        ++skippedDraws_;
+        return;
+    }
+    draw();
+    backend_->present();
+    ++drawnFrames_;
+    drawnSignature_ = signature;
+    mustDraw_ = false;
 }
 
 void Engine::defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }

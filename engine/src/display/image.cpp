@@ -10,14 +10,18 @@ namespace eng {
 
 Image::Image(std::string path) : path_(std::move(path)) {
     load();
-    if (SDL_Surface* s = loaded_ ? current().assets().surface(path_) : nullptr) width_ = s->w, height_ = s->h;
+    int w = 0, h = 0;
+    if (loaded_ && current().assets().imageSize(path_, w, h)) width_ = w, height_ = h;
 }
 
 Image::Image(std::string path, double width, double height) : path_(std::move(path)), width_(width), height_(height) {
     load();
 }
 
-void Image::load() { loaded_ = hasCurrent() && current().assets().surface(path_) != nullptr; }
+void Image::load() {
+    int w = 0, h = 0;
+    loaded_ = hasCurrent() && current().assets().imageSize(path_, w, h);
+}
 
 void Image::setSize(double width, double height) {
     width_ = width;

@@ -13,13 +13,13 @@ namespace eng {
 
 bool ImageSheet::frameRect(int frame, int& x, int& y) const {
     if (frame < 1 || frame > frameCount || frameWidth <= 0 || frameHeight <= 0 || !hasCurrent()) return false;
-    SDL_Surface* s = eng::current().assets().surface(path);
-    if (!s) return false;
-    int perRow = s->w / frameWidth;
+    int w = 0, h = 0;
+    if (!eng::current().assets().imageSize(path, w, h)) return false;
+    int perRow = w / frameWidth;
     if (perRow <= 0) return false;
     x = ((frame - 1) % perRow) * frameWidth;
     y = ((frame - 1) / perRow) * frameHeight;
-    return y + frameHeight <= s->h;
+    return y + frameHeight <= h;
 }
 
 Sprite::Sprite(std::shared_ptr<const ImageSheet> sheet, std::vector<SpriteSequence> sequences)

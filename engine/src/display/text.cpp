@@ -46,12 +46,33 @@ void Text::setStyle(TextStyle style) {
 
 void Text::setColor(double r, double g, double b, double a) { style_.color = Color{r, g, b, a}; }
 
+// Unwrapped text is measured from the font's metrics, line by line, exactly as SDL_ttf lays it out
+// (the widest line; a line skip between lines): no glyph is drawn. Wrapped text depends on where
+// the words break, so it is rasterised once at content scale.
 void Text::measure() {
     w_ = h_ = 0;
-    if (!hasCurrent()) return;
+    if (!hasCurrent() || text_.empty()) return;
+    if (style_.width <= 0) {
+        TTF_Font* font = current().assets().font(style_.font, static_cast<int>(std::lround(style_.size)));
+        if (!font) return;
+        int lines = 0, widest = 0;
+        // A newline that ends the text starts no line: it is measured as part of the last one.
+        const std::size_t lastBreak = text_.size() - 1;
+        for (std::size_t start = 0; start <= text_.size(); ++lines) {
+            std::size_t end = text_.find('\n', start);
+            if (end == std::string::npos || end == lastBreak) end = text_.size();
+            int lw = 0, lh = 0;
+            if (end > start && TTF_SizeUTF8(font, text_.substr(start, end - start).c_str(), &lw, &lh) == 0)
+                widest = std::max(widest, lw);
+            start = end + 1;
+        }
+        w_ = widest;
+        h_ = (lines - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font);
+        return;
+    }
     SDL_Surface* s = renderTextSurface(current().assets(), text_, style_, 1.0);
     if (!s) return;
-    w_ = style_.width > 0 ? std::max<double>(style_.width, s->w) : s->w;
+    w_ = std::max<double>(style_.width, s->w);
     h_ = s->h;
     SDL_FreeSurface(s);
 }
@@ -61,8 +82,9 @@ void Text::drawContent(Renderer& r, const Matrix& m, double alpha) {
     // Rasterise at the pixel size the text shows at, so it stays sharp on large windows.
     double scale = std::max(1.0, r.pixelScale() * std::sqrt(std::abs(m.a * m.d - m.b * m.c)));
     scale = std::round(scale * 4) / 4;
-    SDL_Texture* tex = r.cachedTexture(textCacheKey(text_, style_, scale),
-                                       [&] { return renderTextSurface(r.assets(), text_, style_, scale); });
+    // One texture per text object, replaced when the string changes: a running clock holds one.
+    const std::size_t look = Signature{}.add(textCacheKey(text_, style_, scale)).value();
+    SDL_Texture* tex = r.ownedTexture(id(), look, [&] { return renderTextSurface(r.assets(), text_, style_, scale); });
     if (!tex) return;
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);

@@ -1,6 +1,6 @@
 #include "eng/replay.hpp"
 
-#include <charconv>
+#include "eng/charconv.hpp"
 #include <fstream>
 #include <sstream>
 
@@ -11,13 +11,13 @@ namespace eng {
 namespace {
 template <class T>
 bool number(const std::string& s, T& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [end, ec] = eng::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc{} && end == s.data() + s.size();
 }
 
 std::string exact(double v) {
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = eng::to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc{} ? std::string(buf, end) : std::to_string(v);
 }
 

@@ -1,11 +1,14 @@
-// Screen capture and saving a group: both render offscreen through a software renderer at the
-// screen's resolution and save a JPEG, so a window and a headless run give the same picture.
+// Screen capture and saving a group: both draw at the screen's resolution into a picture and save
+// a JPEG. They draw through the screen's own renderer into a target texture, so the textures,
+// texts and composites it already holds are used as they are (a capture in the middle of a play
+// rebuilds nothing); a software renderer of their own is the fallback.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "eng/backend.hpp"
 #include "eng/engine.hpp"
 #include "eng/log.hpp"
 #include "eng/native.hpp"
@@ -27,6 +30,38 @@ struct Offscreen {
     }
 };
 
+void drawPicture(Renderer& r, DisplayObject& object, const Matrix& parentToRoot, const Bounds& area, double scale) {
+    r.setContentToPixels(Matrix::scale(scale, scale) * Matrix::translate(-area.xMin, -area.yMin));
+    r.clear({1, 1, 1, 1});  // JPEG has no alpha: cut-away parts show white
+    object.draw(r, parentToRoot, 1);
+}
+
+// The picture drawn by the screen's renderer into a texture and read back; nullptr when that
+// renderer cannot draw into textures.
+SDL_Surface* drawOnScreenRenderer(Engine& engine, DisplayObject& object, const Matrix& parentToRoot, const Bounds& area,
+                                  double scale, int pw, int ph) {
+    Renderer* screen = engine.backend().renderer();
+    SDL_Renderer* sdl = screen ? screen->sdl() : nullptr;
+    if (!sdl || SDL_RenderTargetSupported(sdl) != SDL_TRUE) return nullptr;
+    SDL_Texture* target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, pw, ph);
+    if (!target) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(sdl);
+    SDL_Surface* picture = nullptr;
+    if (SDL_SetRenderTarget(sdl, target) == 0) {
+        const Matrix saved = screen->contentToPixels();
+        drawPicture(*screen, object, parentToRoot, area, scale);
+        picture = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_RGBA32);
+        if (picture && SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels, picture->pitch) != 0) {
+            SDL_FreeSurface(picture);
+            picture = nullptr;
+        }
+        screen->setContentToPixels(saved);
+        SDL_SetRenderTarget(sdl, before);
+    }
+    SDL_DestroyTexture(target);
+    return picture;
+}
+
 // Draws `object` (under parentToRoot) so that the content-unit box `area` fills a picture at
 // `scale` pixels per unit, and saves it as a JPEG.
 bool renderToJpeg(Engine& engine, DisplayObject& object, const Matrix& parentToRoot, const Bounds& area, double scale,
@@ -38,24 +73,30 @@ bool renderToJpeg(Engine& engine, DisplayObject& object, const Matrix& parentToR
                               std::to_string(ph) + " pixels)");
         return false;
     }
+    SDL_Surface* picture = drawOnScreenRenderer(engine, object, parentToRoot, area, scale, pw, ph);
     Offscreen off;
-    off.surface = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_RGBA32);
-    if (off.surface) off.sdl = SDL_CreateSoftwareRenderer(off.surface);
-    if (!off.sdl) {
-        logLine("native", std::string("offscreen renderer: ") + SDL_GetError());
-        return false;
-    }
-    {
+    if (!picture) {
+        off.surface = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_RGBA32);
+        if (off.surface) off.sdl = SDL_CreateSoftwareRenderer(off.surface);
+        if (!off.sdl) {
+            logLine("native", std::string("offscreen renderer: ") + SDL_GetError());
+            return false;
+        }
         Renderer r(off.sdl, engine.assets());
-        r.setContentToPixels(Matrix::scale(scale, scale) * Matrix::translate(-area.xMin, -area.yMin));
-        r.clear({1, 1, 1, 1});  // JPEG has no alpha: cut-away parts show white
-        object.draw(r, parentToRoot, 1);
+        drawPicture(r, object, parentToRoot, area, scale);
         SDL_RenderFlush(off.sdl);
     }
+    struct Owned {
+        SDL_Surface* s;
+        ~Owned() {
+            if (s) SDL_FreeSurface(s);
+        }
+    } owned{picture};
+    SDL_Surface* out = picture ? picture : off.surface;
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     IMG_Init(IMG_INIT_JPG);
-    if (IMG_SaveJPG(off.surface, path.string().c_str(), std::clamp(quality, 1, 100)) != 0) {
+    if (IMG_SaveJPG(out, path.string().c_str(), std::clamp(quality, 1, 100)) != 0) {
         logLine("native", "could not save " + path.string() + ": " + IMG_GetError());
         return false;
     }

@@ -36,6 +36,13 @@ ScheduledNotification fromJson(const nlohmann::json& j) {
 NotificationId Native::scheduleNotification(NotificationSpec request) {
     ScheduledNotification n{nextNotificationId_++, std::move(request)};
     engine_.trace().emit("notification", toJson(n));
+#ifdef __EMSCRIPTEN__
+    // A page cannot remind a player who has closed it.
+    if (!headless_) {
+        logLine("native", "no reminders in the browser; left out: " + n.request.alert);
+        return n.id;
+    }
+#endif
     notifications_.push_back(std::move(n));
     saveNotifications();
     return notifications_.back().id;

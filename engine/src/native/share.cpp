@@ -1,5 +1,6 @@
 // The share sheet. A phone hands the picture to its share sheet; the desktop puts it where the
 // player keeps pictures and says where, and leaves the text and link on the clipboard.
+#ifndef __EMSCRIPTEN__  // the browser's share is in share_web.cpp
 #include <SDL.h>
 
 #include "eng/engine.hpp"
@@ -46,3 +47,4 @@ ShareResult Native::share(const SharePayload& payload) {
 }
 
 }  // namespace eng
+#endif

@@ -7,8 +7,9 @@
 namespace eng {
 
 struct Renderer::Composite {
-    std::size_t signature = 0;
     SDL_Texture* tex = nullptr;
+    double scale = 0;  ///< pixels per local unit it was made at
+    int pw = 0, ph = 0;
     Bounds local;
     long long lastDrawn = 0;
     ~Composite() {

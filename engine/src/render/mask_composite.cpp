@@ -1,6 +1,6 @@
 // Masked drawing. The object is drawn without its mask into an offscreen surface in its own local
 // space, the mask multiplies the alpha there on the CPU, and the result is kept as a texture until
-// the content, the mask or the resolution changes. A window and a headless screenshot therefore
+// the content, the mask or the resolution changes (objects that look alike share it). A window and a headless screenshot therefore
 // show the same pixels, and moving a masked object costs no rebuild.
 #include <algorithm>
 #include <cmath>
@@ -100,23 +100,34 @@ void Renderer::drawMasked(DisplayObject& obj, const Matrix& m, double alpha) {
     int pw = std::max(1, static_cast<int>(std::ceil(w * scale)));
     int ph = std::max(1, static_cast<int>(std::ceil(h * scale)));
 
-    std::size_t sig = Signature{}.add(obj.contentSignature()).add(mask->placementSignature()).add(scale)
-                          .add(local.xMin).add(local.yMin).add(pw).add(ph).value();
-    auto& slot = composites_[obj.id()];
+    // Shared by every object that looks the same (a block kind's image under its mask), and per
+    // half octave of scale: an object that shrinks (a knocked block flying off) draws the
+    // composite it has, scaled down, and a new one is made only once it is a whole step smaller.
+    const int step = static_cast<int>(std::floor(std::log2(scale) * 2));
+    std::size_t sig = Signature{}.add(obj.contentSignature()).add(mask->placementSignature()).add(step)
+                          .add(local.xMin).add(local.yMin).add(local.xMax).add(local.yMax).value();
+    auto& slot = composites_[sig];
     if (!slot) slot = std::make_unique<Composite>();
-    if (!slot->tex || slot->signature != sig) {
+    if (!slot->tex || slot->scale < scale) {
         if (slot->tex) SDL_DestroyTexture(slot->tex);
         slot->tex = buildComposite(obj, scale, local, pw, ph);
-        slot->signature = sig;
+        slot->scale = scale;
+        slot->pw = pw, slot->ph = ph;
         slot->local = local;
+        ++compositesBuilt_;
     }
     slot->lastDrawn = drawnFrames_;
-    drawTexture(slot->tex, nullptr, local.xMin, local.yMin, pw / scale, ph / scale, m, alpha);
+    drawTexture(slot->tex, nullptr, local.xMin, local.yMin, slot->pw / slot->scale, slot->ph / slot->scale, m, alpha);
 }
 
 void Renderer::endFrame() {
     ++drawnFrames_;
     std::erase_if(composites_, [this](const auto& kv) { return drawnFrames_ - kv.second->lastDrawn > 120; });
+    std::erase_if(owned_, [this](const auto& kv) {
+        if (drawnFrames_ - kv.second.lastDrawn <= 120) return false;
+        if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
+        return true;
+    });
 }
 
 }  // namespace eng

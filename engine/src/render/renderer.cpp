@@ -25,6 +25,8 @@ Renderer::~Renderer() {
         if (t) SDL_DestroyTexture(t);
     for (auto& [k, c] : cached_)
         if (c.tex) SDL_DestroyTexture(c.tex);
+    for (auto& [k, o] : owned_)
+        if (o.tex) SDL_DestroyTexture(o.tex);
     if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -45,6 +47,7 @@ SDL_Texture* Renderer::texture(const std::string& path) {
     SDL_Surface* s = assets_.surface(path);
     SDL_Texture* t = s ? SDL_CreateTextureFromSurface(sdl_, s) : nullptr;
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (t && dropPixels_) assets_.dropPixels(path);
     images_[path] = t;
     return t;
 }
@@ -68,6 +71,19 @@ SDL_Texture* Renderer::cachedTexture(const std::string& key, const std::function
         lru_.pop_back();
     }
     return t;
+}
+
+SDL_Texture* Renderer::ownedTexture(unsigned long long owner, std::size_t look, const std::function<SDL_Surface*()>& make) {
+    Owned& o = owned_[owner];
+    o.lastDrawn = drawnFrames_;
+    if (o.tex && o.look == look) return o.tex;
+    if (o.tex) SDL_DestroyTexture(o.tex);
+    SDL_Surface* s = make();
+    o.tex = s ? SDL_CreateTextureFromSurface(sdl_, s) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    if (o.tex) SDL_SetTextureBlendMode(o.tex, SDL_BLENDMODE_BLEND);
+    o.look = look;
+    return o.tex;
 }
 
 SDL_Texture* Renderer::whiteTexture() {

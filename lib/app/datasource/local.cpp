@@ -329,6 +329,13 @@ bool acceptsWrites(sqlite3* db) {
     return ok;
 }
 
+// Every commit to the file, whoever makes it, tells the platform that saves changed (the browser
+// copies them to its persistent storage after the frame).
+int noteCommit(void*) {
+    if (eng::hasCurrent()) eng::current().backend().dataChanged();
+    return 0;
+}
+
 OpenResult openFile(const fs::path& file, sqlite3** out) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -345,6 +352,7 @@ OpenResult openFile(const fs::path& file, sqlite3** out) {
         if (!acceptsWrites(db)) result = OpenResult::readOnly;
     }
     if (result == OpenResult::ok || result == OpenResult::readOnly) {
+        sqlite3_commit_hook(db, noteCommit, nullptr);
         *out = db;
         return result;
     }

@@ -1,6 +1,6 @@
 #include "app/datasource/server.hpp"
 
-#include <charconv>
+#include "eng/charconv.hpp"
 #include <cmath>
 
 #include "app/common/globals.hpp"
@@ -28,7 +28,7 @@ std::string numberText(const nlohmann::json& n) {
         return std::to_string(static_cast<long long>(v));
     // Shortest text that reads back as the same number, never with an exponent.
     char buf[400];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    auto [end, ec] = eng::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
     return ec == std::errc() ? std::string(buf, end) : n.dump();
 }
 

@@ -1,6 +1,6 @@
 #include "app/model/kvstrage.hpp"
 
-#include <charconv>
+#include "eng/charconv.hpp"
 #include <cmath>
 #include <cstdlib>
 
@@ -48,7 +48,7 @@ std::string numberText(double value) {
     if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9007199254740992.0)
         return std::to_string(static_cast<long long>(value));
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    auto [end, ec] = eng::to_chars(buf, buf + sizeof buf, value);
     return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
 }
 

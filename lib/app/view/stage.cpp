@@ -200,6 +200,7 @@ void StageScene::updateStars() {
 }
 
 void StageScene::onGetScore(const eng::Bus::Args& args) {
+    if (play_.ended) return;  // a block knocked after the landing scores nothing: the record is made
     const double points = args.size() > 0 && args[0].is_number() ? args[0].get<double>() : 0;
     const int cells = args.size() > 1 && args[1].is_number() ? args[1].get<int>() : 0;
     play_.score += points;

@@ -1,6 +1,6 @@
 #include "app/model/server/master.hpp"
 
-#include <charconv>
+#include "eng/charconv.hpp"
 #include <memory>
 
 #include "app/common/globals.hpp"
@@ -30,7 +30,7 @@ std::optional<double> toNumber(const std::string& text) {
     double value = 0;
     const char* begin = text.data() + first;
     const char* end = text.data() + last + 1;
-    auto [stop, ec] = std::from_chars(begin, end, value);
+    auto [stop, ec] = eng::from_chars(begin, end, value);
     if (ec != std::errc() || stop != end) return std::nullopt;
     return value;
 }
