@@ -101,11 +101,7 @@ TEST_F(Drawing, MaskedObjectsAndGroupsShowOnlyTheirKeptPart) {
 }
 
 TEST_F(Drawing, TextsHaveASizeAndWrapIntoLines) {
-    eng::EngineConfig config;  // the program names its fonts; this one falls back for every name
-    config.fonts = {{"default",
-                     {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-                      "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"}}};
-    auto& e = start(320, 480, config);
+    auto& e = start();
     auto one = newText(e.root(), "たふ", 160, 100, TextStyle{"rounded", 20});
     auto two = newText(e.root(), "たふ\nたふ", 160, 200, TextStyle{"bold", 20});
     auto none = newText(e.root(), "", 160, 300);
