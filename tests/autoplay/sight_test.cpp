@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "app/component/block/block.hpp"
+#include "app/component/block/manager.hpp"
+#include "app/component/panel/continue.hpp"
+#include "eng/bus.hpp"
 #include "app/view/stage.hpp"
 #include "autoplay/lookahead.hpp"
 #include "eng/input.hpp"
@@ -143,3 +146,49 @@ TEST(SightOffStage, SeesNothingOnTheTopScreen) {
 }
 
 }  // namespace
+
+app::component::panel::continue_::ContinuePanel* findPanel(eng::Group& group) {
+    for (const auto& child : group.children()) {
+        if (auto p = dynamic_cast<app::component::panel::continue_::ContinuePanel*>(child.get())) return p;
+        if (auto g = dynamic_cast<eng::Group*>(child.get()))
+            if (auto p = findPanel(*g)) return p;
+    }
+    return nullptr;
+}
+
+// A fall at level 12 that wins the continue draw, the video watched: the offer stays "shown" for
+// the rest of the play, yet the rescued hero is played on, or the play could never end.
+TEST(SightAfterAnOffer, TheRescuedHeroIsPlayedOnOnceTheOfferHasGone) {
+    namespace manager = app::component::block::manager;
+    bool offered = false;
+    for (std::uint64_t seed = 1; seed <= 12 && !offered; ++seed) {
+        autoplaytest::StartedGame game(seed);
+        eng::Engine& engine = game.engine();
+        ASSERT_TRUE(game.enterLevel(12));
+        ASSERT_TRUE(autoplay::readyForATap(engine));
+        manager::releaseGrumbo();
+        auto h = block::alive(manager::state().grumbo);
+        ASSERT_TRUE(h);
+        h->setPos(200, 0);  // off the side of the stack
+        bool failed = false;
+        engine.bus().observe("failure", [&](const eng::Bus::Args&) { failed = true; });
+        ASSERT_TRUE(game.stepUntil([&] { return failed || autoplay::offerOpen(engine); }, 600));
+        if (failed) continue;  // this seed lost the one-in-three draw
+        offered = true;
+        EXPECT_FALSE(autoplay::readyForATap(engine)) << "a tap while the offer is up";
+        auto* panel = findPanel(engine.root());
+        ASSERT_TRUE(panel);
+        const auto b = panel->videoButton()->worldBounds();
+        for (auto phase : {eng::TouchPhase::began, eng::TouchPhase::ended}) {
+            engine.input().injectTouch(phase, 0, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+            engine.step();
+        }
+        bool rescued = false;
+        engine.bus().observe("rescued", [&](const eng::Bus::Args&) { rescued = true; });
+        ASSERT_TRUE(game.stepUntil([&] { return rescued; }, 600)) << "no rescue after the video";
+        EXPECT_TRUE(manager::state().shownPanel);
+        EXPECT_TRUE(game.stepUntil([&] { return autoplay::readyForATap(engine); }, 60)) << "the rescued hero is never played on";
+        EXPECT_FALSE(failed);
+    }
+    EXPECT_TRUE(offered) << "no seed won the continue draw";
+}

@@ -247,11 +247,7 @@ private:
         return stage ? stage->play().mode : std::string();
     }
 
-    // A hero on the stage that the watch still follows, no panel in the way.
-    bool readyToDecide() {
-        auto* stage = stageScene(engine_);
-        return stage && hero() && !manager::state().shownPanel && engine_.native().openAlerts().empty() && !engine_.physics().isPaused();
-    }
+    bool readyToDecide() { return readyForATap(engine_); }
 
     // Whether the hero lands as soon as it lies still: it has touched the hill, or lies on
     // something that rests on it. Such a hero is never nudged.
@@ -331,7 +327,8 @@ private:
         auto* stage = stageScene(engine_);
         auto h = hero();
         a.heroGone = !stage || !h;
-        a.failed = ends_.failed || manager::state().shownPanel;
+        // A continue offered is a fall; one taken earlier in the play is not.
+        a.failed = ends_.failed || offerOpen(engine_);
         a.landed = ends_.landed;
         a.rescues = ends_.rescues;
         if (stage) a.knocked = stage->play().knockedCells;

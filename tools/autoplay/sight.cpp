@@ -4,12 +4,15 @@
 #include <numbers>
 #include <unordered_set>
 
+#include "app/common/panels.hpp"
 #include "app/component/block/info.hpp"
 #include "app/component/block/manager.hpp"
 #include "app/view/names.hpp"
 #include "app/view/stage.hpp"
 #include "eng/engine.hpp"
 #include "eng/input.hpp"
+#include "eng/native.hpp"
+#include "eng/physics.hpp"
 #include "eng/scene.hpp"
 
 namespace autoplay {
@@ -72,6 +75,12 @@ std::optional<double> groundY() {
     auto ground = block::alive(manager::state().bottom);
     if (!ground) return std::nullopt;
     return ground->y;
+}
+
+bool offerOpen(eng::Engine&) { return app::common::panels::count("continue") > 0; }
+
+bool readyForATap(eng::Engine& engine) {
+    return stageScene(engine) && hero() && !offerOpen(engine) && engine.native().openAlerts().empty() && !engine.physics().isPaused();
 }
 
 std::vector<Target> targets(eng::Engine& engine) {

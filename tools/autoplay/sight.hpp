@@ -36,6 +36,12 @@ app::view::stage::StageScene* stageScene(eng::Engine& engine);
 std::optional<HeroSight> hero();
 /// The y of the ground's centre, once the ground has been built.
 std::optional<double> groundY();
+/// Whether a continue offer is on the screen (fading in or counting down; not once it closes).
+bool offerOpen(eng::Engine& engine);
+/// Whether a player would tap now: a hero on the stage, no offer, panel or alert over it and the
+/// world running. Only the offer on screen counts, not that it was made: after a video the play
+/// goes on with the rescued hero.
+bool readyForATap(eng::Engine& engine);
 /// Every block on screen that answers a touch, in the order the stack was built, each with the
 /// first of its cells that a touch reaches (a block hidden under another is left out).
 std::vector<Target> targets(eng::Engine& engine);
