@@ -1,13 +1,31 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "eng/bus.hpp"
 #include "eng/trace.hpp"
+
+// Heap allocations are counted while `counting` is set, to show what a trigger costs. The
+// replacements pair malloc with free, which the compiler cannot see through the inlined delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+bool counting = false;
+long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -21,6 +39,30 @@ TEST(Bus, CallsEveryObserverWithTheArgumentsInOrder) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], "a[50,5]");
     EXPECT_EQ(seen[1], "b[50,5]");
+}
+
+// The scroll fires "up" on most frames: refilling one array must cost no allocation at all, with
+// a trace that nobody reads and with no arguments either.
+TEST(Bus, TriggersWithTheCallersArgumentsWithoutAllocating) {
+    eng::Trace trace([] { return 0LL; });
+    trace.keepLines(false);
+    eng::Bus bus(&trace);
+    double moved = 0;
+    int plain = 0;
+    bus.observe("up", [&](const eng::Bus::Args& a) { moved += a[0].get<double>(); });
+    bus.observe("tick", [&](const eng::Bus::Args& a) { plain += a.empty() ? 1 : 0; });
+    eng::Bus::Args args = eng::Bus::Args::array({0.0});
+    bus.trigger("tick");  // the shared empty array is made on first use
+    counting = true;
+    for (int i = 1; i <= 100; ++i) {
+        args[0] = 0.5 * i;
+        bus.trigger("up", args);
+        bus.trigger("tick");
+    }
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_DOUBLE_EQ(moved, 0.5 * 5050);
+    EXPECT_EQ(plain, 101);
 }
 
 TEST(Bus, TriggerWithoutObserversDoesNothing) {

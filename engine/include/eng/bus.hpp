@@ -24,7 +24,11 @@ public:
     /// Registers fn for name until stopObserving(handle).
     Handle observe(const std::string& name, Callback fn);
     /// Calls every callback registered for name when the trigger began, each with args in order.
-    void trigger(const std::string& name, Args args = Args::array());
+    /// The args are handed on as they are, never copied: a caller that triggers often can keep one
+    /// array and refill it. A single value that is not an array is wrapped in one.
+    void trigger(const std::string& name, const Args& args = noArgs());
+    /// The empty array, made once.
+    static const Args& noArgs();
     /// Removes a registration; unknown or already removed handles are ignored.
     void stopObserving(Handle handle);
     /// Number of live registrations for a name (for tests and leak checks).

@@ -13,8 +13,16 @@ Bus::Handle Bus::observe(const std::string& name, Callback fn) {
     return h;
 }
 
-void Bus::trigger(const std::string& name, Args args) {
-    if (!args.is_array()) args = Args::array({args});
+const Bus::Args& Bus::noArgs() {
+    static const Args none = Args::array();
+    return none;
+}
+
+void Bus::trigger(const std::string& name, const Args& args) {
+    if (!args.is_array()) {
+        trigger(name, Args::array({args}));
+        return;
+    }
     if (trace_ && trace_->listening()) trace_->emit("event", {{"name", name}, {"args", args}});
     auto it = byName_.find(name);
     if (it == byName_.end()) return;

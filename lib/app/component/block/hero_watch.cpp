@@ -36,8 +36,25 @@ struct Watch {
     std::weak_ptr<eng::Group> group;  // the block layer, for the continue panel
 };
 
-void trigger(const char* name, nlohmann::json args = nlohmann::json::array()) {
-    eng::current().bus().trigger(name, std::move(args));
+void trigger(const char* name, const nlohmann::json& args = eng::Bus::noArgs()) {
+    eng::current().bus().trigger(name, args);
+}
+
+// "up" fires on most ticks of a sinking hero: its one-number array is made once and refilled.
+// An "up" triggered from inside an "up" observer gets an array of its own.
+void triggerUp(double d) {
+    static nlohmann::json args = nlohmann::json::array({0.0});
+    static bool inUse = false;
+    if (inUse) {
+        trigger(events::UP, nlohmann::json::array({d}));
+        return;
+    }
+    inUse = true;
+    args[0] = d;
+    struct Release {
+        ~Release() { inUse = false; }
+    } release;
+    trigger(events::UP, args);
 }
 
 // A rescued hero must touch the hill again before it can land.
@@ -109,7 +126,7 @@ void scroll(double y) {
     const double d = y - kScrollLine;
     s.movedY -= d;
     auto bottom = alive(s.bottom);
-    if (bottom && bottom->y > kGroundLimit) trigger(events::UP, nlohmann::json::array({d}));
+    if (bottom && bottom->y > kGroundLimit) triggerUp(d);
 }
 
 // A hero at rest on a stone or an anpan that lies on the hill will come no lower: it has landed.
