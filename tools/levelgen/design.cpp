@@ -171,15 +171,13 @@ double difficulty(const Layout& layout) {
     return score;
 }
 
-double targetClearRate(int n) {
-    // Up to level 40 the steadiest stacks there are; from there a steady fall.
-    const double rate = n <= 40 ? 0.90 : 0.88 - 0.38 * (n - 40) / 160.0;
-    return isBreather(n) ? std::min(0.97, rate + 0.04) : rate;
-}
-
 int setCountFor(int n) {
-    const double t = std::clamp((n - 40) / 160.0, 0.0, 1.0);
-    const int sets = 3 + static_cast<int>(std::floor(t * 4.999));
+    // The casual player clears about 82 % of stacks of three of the steadiest sets, 69 % of four and
+    // 44 % of five: past level 60 the share of longer stacks grows evenly, so that a band of levels
+    // is a little harder than the one before, down to about half cleared at level 200.
+    const double extra = std::clamp((n - 60) / 140.0, 0.0, 1.0) * 1.8;
+    const double spread = std::fmod(n * 0.6180339887, 1.0);  // evenly spread, the same every run
+    const int sets = 3 + static_cast<int>(extra) + (extra - std::floor(extra) > spread ? 1 : 0);
     return isBreather(n) ? std::max(3, sets - 1) : sets;
 }
 
@@ -227,7 +225,7 @@ Level designLevel(int n, const TemplateFacts& facts, int previousFirst, std::mt1
         if (s == 0 && k == previousFirst) return false;
         return s == varied ? !plain(k) : plain(k);
     };
-    lv.templateList = drawSets(lv.setCount, targetClearRate(n), facts, rules, rng);
+    lv.templateList = drawSets(lv.setCount, kSteadiest, facts, rules, rng);
     const int first = lv.setCount >= 8 ? 3 : 2;
     lv.starList = {first, std::min(lv.setCount, first + 2 + lv.setCount / 5)};
     return lv;

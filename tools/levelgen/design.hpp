@@ -35,23 +35,24 @@ struct TemplateFacts {
 
 /// Every tenth level is a breather: a set fewer and a step easier than its neighbours.
 inline bool isBreather(int n) { return n % 10 == 0; }
-/// The casual player's clear rate that level n (19..200) aims at: 0.90 up to level 40, then falling
-/// evenly from 0.88 to 0.50 at 200; breathers a step easier.
-double targetClearRate(int n);
-/// Sets of level n: three up to level 40, growing to seven at 200; breathers one fewer.
+/// Sets of level n: three up to level 60, then ever more levels of four and five, all five by 200;
+/// breathers one fewer. The stack's length is what the casual player's clear rate follows most.
 int setCountFor(int n);
+/// The aim for drawSets that takes the steadiest templates that fit: a set lost more often than the
+/// probe stacks say (longer stacks lose more than the product of their sets), so the length sets the
+/// difficulty and every set is as steady as the rules allow.
+inline constexpr double kSteadiest = 1.0;
 
 /// Which templates set s of a stack may take, and among how many of the nearest fits one is drawn.
 struct SetRules {
     std::function<bool(int set, int templateNumber)> allowed;
-    size_t among = 8;
+    size_t among = 12;
 };
 /// Draws a stack of templates whose measured survival multiplies out near `target`: each set from
 /// the allowed templates nearest the share that set may lose, given the sets drawn before it.
 std::vector<int> drawSets(int setCount, double target, const TemplateFacts& facts, const SetRules& rules, std::mt19937& rng);
 
-/// Designs level n (19 and up, not a signature level) with the casual player's clear rate of
-/// targetClearRate(n). Every fourth level holds one template with a switch, an anpan or a hole, never
+/// Designs level n (19 and up, not a signature level) of setCountFor(n) sets. Every fourth level holds one template with a switch, an anpan or a hole, never
 /// in its last two sets (a stone resting on the ground can keep the hero off it for good); the others
 /// hold none. The first set is never the template that opened `previousFirst`'s level.
 Level designLevel(int n, const TemplateFacts& facts, int previousFirst, std::mt19937& rng);

@@ -102,7 +102,7 @@ Level signatureLevel(int n, const TemplateFacts& facts, std::mt19937& rng) {
     TemplateFacts open = facts;
     open.usable[static_cast<size_t>(opening)] = true;
     for (size_t k = 1; k < open.usable.size(); ++k) open.usable[k] = open.usable[k] || facts.symmetric[k];
-    lv.templateList = drawSets(lv.setCount, targetClearRate(n), open, rules, rng);
+    lv.templateList = drawSets(lv.setCount, kSteadiest, open, rules, rng);
     const int first = lv.setCount >= 8 ? 3 : 2;
     lv.starList = {first, std::min(lv.setCount, first + 2 + lv.setCount / 5)};
     return lv;
