@@ -84,21 +84,28 @@ TEST_F(HeroTest, SetVelocityStopsEverythingButTheTail) {
 TEST_F(HeroTest, IsAwakeUntilTheNewestSixtySamplesAllMatch) {
     struct Case {
         int equal;         // newest samples equal to 300
-        int olderOther;    // then this many older samples of 301
-        bool oddOneAt59;   // the 60th newest differs
+        int olderOther;    // then this many older samples of 303
+        int oddOneAt59;    // the 60th newest is 300 plus this
         bool awake;
     };
     const Case cases[] = {
-        {0, 0, false, true},   {59, 0, false, true}, {59, 40, false, true}, {60, 0, false, false},
-        {60, 5, false, false}, {70, 0, true, true},  {120, 0, false, false},
+        {0, 0, 0, true},   {59, 0, 0, true}, {59, 40, 0, true}, {60, 0, 0, false},
+        {60, 5, 0, false}, {70, 0, -2, true}, {70, 0, 2, true}, {120, 0, 0, false},
     };
     auto hero = makeHero(1, false);
     for (const Case& c : cases) {
         hero->preY.assign(static_cast<size_t>(c.equal), 300);
-        hero->preY.insert(hero->preY.end(), static_cast<size_t>(c.olderOther), 301);
-        if (c.oddOneAt59) hero->preY[59] = 299;
+        hero->preY.insert(hero->preY.end(), static_cast<size_t>(c.olderOther), 303);
+        if (c.oddOneAt59) hero->preY[59] = 300 + c.oddOneAt59;
         EXPECT_EQ(hero->isAwake(300), c.awake) << c.equal << " equal, " << c.olderOther << " older";
     }
+    // A torso lying on a whole-pixel line flickers between the two pixels and still rests; wider
+    // play does not.
+    for (int i = 0; i < 60; ++i) hero->preY[static_cast<size_t>(i)] = 300 - i % 2;
+    EXPECT_FALSE(hero->isAwake(300)) << "one pixel of jitter";
+    EXPECT_FALSE(hero->isAwake(299));
+    hero->preY[7] = 301;
+    EXPECT_TRUE(hero->isAwake(300)) << "two pixels of movement";
     hero->preY.assign(60, 300);
     EXPECT_TRUE(hero->isAwake(301)) << "sixty equal samples of another height";
     hero->preY.assign(59, 0);

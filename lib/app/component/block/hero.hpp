@@ -30,7 +30,8 @@ public:
     virtual double getBodyPos() const = 0;  ///< the torso's y
     virtual double getBodyX() const = 0;    ///< the torso's x
     virtual double getHeadX() const = 0;    ///< the head's x
-    /// False only when preY holds at least 60 samples and the newest 60 all equal y.
+    /// False only when preY holds at least 60 samples, the newest 60 lie within one pixel of each
+    /// other and y is one of them.
     bool isAwake(int y) const;
     /// A rope from the head's centre to 10 below the witch's centre; sets the witch's jointed flag.
     virtual void jointHeadWitch(Witch& witch) = 0;
