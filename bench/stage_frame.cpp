@@ -70,7 +70,7 @@ public:
         engine_ = std::make_unique<eng::Engine>(cfg, eng::makeHeadlessBackend());
         app::model::se::load();
         app::model::user::init();
-        engine_->scenes().registerScene(app::view::names::STAGE, stage::create);
+        engine_->scenes().registerScene(app::view::names::STAGE, stage::factory(stage::tracedLinks()));
         engine_->scenes().registerScene(app::view::names::RESULT, [] { return app::view::makePlaceholderScene("result"); });
         engine_->scenes().gotoScene(app::view::names::STAGE, {"", 0, {{"mode", mode}}});
         engine_->runFrames(30);

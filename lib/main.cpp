@@ -22,6 +22,7 @@
 #include "app/model/user.hpp"
 #include "app/view/names.hpp"
 #include "app/view/scenes.hpp"
+#include "app/view/stage_links.hpp"
 #include "eng/engine.hpp"
 #include "eng/log.hpp"
 #include "eng/native.hpp"
@@ -102,6 +103,15 @@ void runStartupChain() {
     chain->run();
 }
 
+// What the stage opens: this game's panels, capture and progress bar.
+app::view::stage::Links stageLinks() {
+    auto links = app::view::stage::tracedLinks();
+    app::component::panel::pause::linkStage(links);
+    app::component::panel::success::linkStage(links);
+    app::component::panel::tutorial::linkStage(links);
+    return links;
+}
+
 void setGlobals(eng::Engine& engine) {
     auto& g = globals();
     const eng::Screen& s = engine.screen();
@@ -133,12 +143,9 @@ void start(eng::Engine& engine, const LaunchOptions& options) {
     app::model::session::load();
     app::model::bgm::load();
     app::model::se::load();
-    app::view::registerScenes(engine.scenes());
+    app::view::registerScenes(engine.scenes(), stageLinks());
     app::component::ad::load();
-    app::component::panel::pause::install();
     app::component::panel::continue_::install();
-    app::component::panel::success::install();
-    app::component::panel::tutorial::install();
 
     setGlobals(engine);
     app::common::screen::reset();

@@ -47,7 +47,7 @@ public:
         group.insert(hero);
         hero->torso = eng::newRect(*hero, 0, 0, 20, 20);
         hero->head = eng::newRect(*hero, 0, -20, 14, 14);
-        for (auto* part : {hero->torso.get(), hero->head.get()}) part->fields["isGrumbo"] = 1;
+        for (auto* part : {hero->torso.get(), hero->head.get()}) part->mark<block::Grumbo>();
         if (withBodies) {
             auto& physics = eng::current().physics();
             physics.addBody(*hero->torso, eng::BodyType::dynamic, {box(20, 20)});

@@ -82,7 +82,7 @@ TEST_F(Stack, HillSitsBelowTheLastSetAndOnlyTheHeroLandsOnIt) {
     engine->runFor(1000);
     EXPECT_FALSE(state().canSuccess);
     auto part = eng::newRect(*stack, 200, 600, 20, 20);
-    part->fields["isGrumbo"] = 1;
+    part->mark<block::Grumbo>();
     engine->physics().addBody(*part, eng::BodyType::dynamic, {FakeHero::box(20, 20)});
     engine->runFor(1000);
     EXPECT_TRUE(state().canSuccess);

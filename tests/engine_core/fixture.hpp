@@ -41,6 +41,11 @@ protected:
         extra.pixelHeight = h;
         extra.assetDir = dir_ / "assets";
         extra.dataDir = dir_ / "data";
+        // The engine knows no font files; these tests write every name with the system's CJK font.
+        if (extra.fonts.empty())
+            extra.fonts = {{"default",
+                            {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                             "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"}}};
         engine_ = std::make_unique<eng::Engine>(extra, nullptr);
         return *engine_;
     }

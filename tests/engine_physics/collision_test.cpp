@@ -10,7 +10,7 @@ using namespace physics_test;
 using eng::BodyType;
 
 struct Seen {
-    std::string phase;
+    eng::CollisionPhase phase;
     eng::DisplayObject* self;
     eng::DisplayObject* other;
     bool otherAlive;
@@ -28,7 +28,7 @@ TEST_F(PhysicsTest, BeganAndEndedNameTheOtherObjectOnBothSides) {
     });
     engine->runFrames(60);
     ASSERT_EQ(crateSaw.size(), 1u);
-    EXPECT_EQ(crateSaw[0].phase, "began");
+    EXPECT_EQ(crateSaw[0].phase, eng::CollisionPhase::began);
     EXPECT_EQ(crateSaw[0].self, crate.get());
     EXPECT_EQ(crateSaw[0].other, ground.get());
     EXPECT_TRUE(crateSaw[0].otherAlive);
@@ -38,7 +38,7 @@ TEST_F(PhysicsTest, BeganAndEndedNameTheOtherObjectOnBothSides) {
     crate->body()->setLinearVelocity(0, -300);  // leaves the ground
     engine->runFrames(5);
     ASSERT_EQ(crateSaw.size(), 2u);
-    EXPECT_EQ(crateSaw[1].phase, "ended");
+    EXPECT_EQ(crateSaw[1].phase, eng::CollisionPhase::ended);
 }
 
 struct FilterCase {
@@ -54,7 +54,7 @@ TEST_P(FilterTest, FallerLandsOnlyWhenTheFiltersAgree) {
     box(160, 300, 300, 20, BodyType::static_, c.floor);
     auto faller = box(160, 250, 20, 20, BodyType::dynamic, c.faller);
     int began = 0;
-    faller->addCollisionListener([&](const eng::CollisionEvent& e) { began += e.phase == "began"; });
+    faller->addCollisionListener([&](const eng::CollisionEvent& e) { began += e.phase == eng::CollisionPhase::began; });
     engine->runFrames(60);
     EXPECT_EQ(faller->y < 300, c.collides) << c.name << ": y " << faller->y;
     EXPECT_EQ(began > 0, c.collides) << c.name;
@@ -77,7 +77,7 @@ TEST_F(PhysicsTest, SensorReportsButDoesNotStop) {
     physics().addBody(*zone, BodyType::static_, {sensor});
     auto crate = box(160, 250, 20, 20);
     int began = 0;
-    crate->addCollisionListener([&](const eng::CollisionEvent& e) { began += e.phase == "began"; });
+    crate->addCollisionListener([&](const eng::CollisionEvent& e) { began += e.phase == eng::CollisionPhase::began; });
     engine->runFrames(60);
     EXPECT_EQ(began, 1);
     EXPECT_GT(crate->y, 320);
@@ -103,7 +103,7 @@ TEST_F(PhysicsTest, RemovingATouchingGroupFromAListenerIsSafe) {
     auto crate = box(120, 250, 20, 20);
     int removals = 0;
     crate->addCollisionListener([&](const eng::CollisionEvent& e) {
-        if (e.phase != "began" || e.other->parent() != blocks.get()) return;
+        if (e.phase != eng::CollisionPhase::began || e.other->parent() != blocks.get()) return;
         ++removals;
         blocks->removeSelf();
         blocks->removeSelf();  // twice: harmless

@@ -1,5 +1,5 @@
-// A second game in the same process starts from nothing: what the first one set up (its stage
-// links, continue offer, settings, database, globals) went with its engine.
+// A second game in the same process starts from nothing: what the first one set up (its
+// settings, database, globals) went with its engine.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,10 +7,7 @@
 #include "app/common/globals.hpp"
 #include "app/common/settings.hpp"
 #include "app/datasource/local.hpp"
-#include "app/view/stage_links.hpp"
-#include "eng/display.hpp"
 #include "eng/engine.hpp"
-#include "eng/trace.hpp"
 #include "main.hpp"
 #include "support/headless.hpp"
 
@@ -35,15 +32,6 @@ TEST(SecondGame, StartsWithNothingOfTheFirst) {
     EXPECT_EQ(local::storage(), local::Storage::closed);
     EXPECT_TRUE(app::common::globals().panelStack.empty());
     EXPECT_FALSE(app::common::globals().loading.lock());
-
-    // The first game wired the real pause panel into the stage; here the stage's own default
-    // answers, with its trace line and nothing drawn.
-    auto view = eng::newGroup(second.engine().root());
-    app::view::stage::links().openPausePanel(*view, {{"mode", "level"}, {"level", 1}});
-    const auto panels = second.engine().trace().linesOf("panel");
-    ASSERT_EQ(panels.size(), 1u);
-    EXPECT_EQ(panels[0]["name"], "pause");
-    EXPECT_EQ(view->numChildren(), 0);
 }
 
 }  // namespace

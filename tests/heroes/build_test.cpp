@@ -27,7 +27,7 @@ TEST_F(HeroTest, CharacterNumberPicksTheHeroAndOthersGetHeroOne) {
         EXPECT_TRUE(hero->preY.empty());
         EXPECT_EQ(hero->startY, 120);
         for (const auto& part : hero->parts()) {
-            EXPECT_EQ(part->field("isGrumbo"), 1) << part->name;
+            EXPECT_TRUE(part->is<block::Grumbo>()) << part->name;
             ASSERT_TRUE(part->body()) << part->name;
             EXPECT_EQ(part->body()->bodyType(), eng::BodyType::dynamic) << part->name;
         }

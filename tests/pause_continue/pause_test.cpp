@@ -87,15 +87,15 @@ TEST_F(Pause, APanelRemovedWithItsSceneStillLetsTheWorldRunAgain) {
     EXPECT_TRUE(probeMoves());
 }
 
-TEST_F(Pause, StartUpWiresThePauseButton) {
-    pause::install();
+TEST_F(Pause, LinkedStagesOpenThisPanel) {
+    auto links = app::view::stage::tracedLinks();
+    pause::linkStage(links);
     const nlohmann::json record = {{"mode", "level"}, {"level", 2}};
-    app::view::stage::links().openPausePanel(*view, record);
+    links.openPausePanel(*view, record);
     ASSERT_GT(view->numChildren(), 0);
     auto panel = std::dynamic_pointer_cast<pause::PausePanel>(view->child(view->numChildren() - 1));
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->stageParams(), record);
-    app::view::stage::resetLinks();
 }
 
 }  // namespace

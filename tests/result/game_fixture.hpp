@@ -12,7 +12,10 @@
 
 #include "app/component/capture.hpp"
 #include "app/model/se.hpp"
+#include "app/view/names.hpp"
 #include "app/view/scenes.hpp"
+#include "app/view/stage.hpp"
+#include "app/view/stage_links.hpp"
 #include "eng/audio.hpp"
 #include "eng/engine.hpp"
 #include "eng/input.hpp"
@@ -45,7 +48,13 @@ protected:
             c.pixelHeight = pixelHeight;
         });
         app::model::se::load();
-        app::view::registerScenes(engine().scenes());
+        app::view::registerScenes(engine().scenes(), app::view::stage::tracedLinks());
+    }
+    /// Stages entered from now on are built with the stand-in links as `change` leaves them.
+    void linkStage(const std::function<void(app::view::stage::Links&)>& change) {
+        auto links = app::view::stage::tracedLinks();
+        change(links);
+        engine().scenes().registerScene(app::view::names::STAGE, app::view::stage::factory(std::move(links)));
     }
 
     eng::Engine& engine() { return game->engine(); }

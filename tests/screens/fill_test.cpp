@@ -191,7 +191,7 @@ TEST_P(Screens, PlaysFillTheScreenAndShowTheirDisplay) {
 }
 
 TEST_P(Screens, FirstPlayAndWebPageFillTheScreen) {
-    panel::tutorial::install();
+    linkStage(panel::tutorial::linkStage);
     play({{"mode", "level"}, {"level", 1}});
     look("tutorial");
     app::common::webview::show("https://example.invalid/news");

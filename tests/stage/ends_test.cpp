@@ -59,7 +59,7 @@ TEST_F(Ends, TheResultSceneGetsThePercentCappedAtOne) {
 // A kill between two commits of one clear would keep the stars and lose their shells for good,
 // since the stars no longer rise on the next clear.
 TEST_F(Ends, AClearIsStoredInOneCommit) {
-    app::component::panel::success::install();  // the real panel, which stores the best score
+    linkStage(app::component::panel::success::linkStage);  // the real panel, which stores the best score
     auto& s = enter({{"mode", "level"}, {"level", 7}});
     engine().bus().trigger("get-score", nlohmann::json::array({490, 49}));
     ASSERT_EQ(s.play().currentStars, 2);

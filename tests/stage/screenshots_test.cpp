@@ -19,13 +19,15 @@ class Shots : public StageTest, public ::testing::WithParamInterface<Size> {
 protected:
     Shots() : StageTest({.pixelWidth = GetParam().w, .pixelHeight = GetParam().h, .seed = 5}) {
         // The real bar, so the picture shows it.
-        stage::links().createProgressBar = [](eng::Group& group) {
-            auto bar = app::component::ui::progressbar::create(group);
-            std::weak_ptr<app::component::ui::progressbar::ProgressBar> weak = bar;
-            return stage::ProgressBarHandle{bar, [weak](double f) {
-                                                if (auto b = weak.lock()) b->progress(f);
-                                            }};
-        };
+        linkStage([](stage::Links& links) {
+            links.createProgressBar = [](eng::Group& group) {
+                auto bar = app::component::ui::progressbar::create(group);
+                std::weak_ptr<app::component::ui::progressbar::ProgressBar> weak = bar;
+                return stage::ProgressBarHandle{bar, [weak](double f) {
+                                                    if (auto b = weak.lock()) b->progress(f);
+                                                }};
+            };
+        });
     }
     void SetUp() override {
         const char* dir = std::getenv("MIPOTAFU_STAGE_SHOTS");

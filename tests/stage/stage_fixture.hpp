@@ -53,16 +53,19 @@ protected:
               c.seed = options.seed;
           }) {
         manager::reset();
-        stage::resetLinks();
         app::model::se::load();
         app::model::user::init();
         auto& scenes = engine().scenes();
-        scenes.registerScene(names::STAGE, stage::create);
+        scenes.registerScene(names::STAGE, stage::factory(stage::tracedLinks()));
         scenes.registerScene(names::RESULT, [] { return app::view::makePlaceholderScene("result"); });
     }
-    ~StageTest() override {
-        stage::resetLinks();
-        manager::reset();
+    ~StageTest() override { manager::reset(); }
+
+    /// Stages entered from now on are built with the stand-in links as `change` leaves them.
+    void linkStage(const std::function<void(stage::Links&)>& change) {
+        auto links = stage::tracedLinks();
+        change(links);
+        engine().scenes().registerScene(names::STAGE, stage::factory(std::move(links)));
     }
 
     eng::Engine& engine() { return headless_.engine(); }

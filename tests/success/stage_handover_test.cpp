@@ -27,11 +27,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         app::model::tutorial::markRead("stage1");
-        success::install();
-    }
-    void TearDown() override {
-        app::view::stage::resetLinks();
-        GameTest::TearDown();
+        linkStage(success::linkStage);
     }
     void play(json record) {
         enter(names::STAGE, std::move(record));

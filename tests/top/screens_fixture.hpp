@@ -15,6 +15,7 @@
 #include "app/model/user.hpp"
 #include "app/view/names.hpp"
 #include "app/view/scenes.hpp"
+#include "app/view/stage_links.hpp"
 #include "eng/engine.hpp"
 #include "eng/input.hpp"
 #include "eng/native.hpp"
@@ -49,7 +50,7 @@ protected:
         auto& g = app::common::globals();
         g.deviceW = g.screenW = engine().screen().visibleWidth();
         g.deviceH = g.screenH = engine().screen().visibleHeight();
-        app::view::registerScenes(engine().scenes());
+        app::view::registerScenes(engine().scenes(), app::view::stage::tracedLinks());
         stageEntries.clear();
         engine().scenes().registerScene(app::view::names::STAGE,
                                         [this] { return std::make_unique<StageStub>(&stageEntries); });

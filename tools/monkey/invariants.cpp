@@ -61,7 +61,11 @@ const std::vector<Invariant>& table() {
          }},
         {"no success or failure while paused",
          [](const Model& m) {
-             return m.paused && (m.isEvent("success") || m.isEvent("failure")) ? "\"" + m.name() + "\" under the pause panel" : "";
+             if (!m.paused || !(m.isEvent("success") || m.isEvent("failure"))) return std::string();
+             // Appended, not "\"" + name(): GCC 12 at -O3 takes that for an overlapping copy.
+             std::string why = "\"";
+             why += m.name();
+             return why + "\" under the pause panel";
          }},
         {"no sweat sound outside a running play",
          [](const Model& m) {

@@ -51,8 +51,8 @@ public:
 
     /// Where font names lead; set once at start, before any text is drawn (the engine's config).
     void setFontTable(FontTable table);
-    /// The font file for a font name of the table. Unknown names and missing files fall back to
-    /// an installed Japanese font with one warning line; empty when no font is installed at all.
+    /// The font file for a font name of the table: the first of its candidates that opens, else
+    /// the first of the "default" entry's (one warning line); empty when none of those opens.
     std::filesystem::path fontFile(const std::string& name);
     /// An open font of that name at a pixel size, cached; nullptr when no font can be opened.
     TTF_Font* font(const std::string& name, int pixelSize);

@@ -47,7 +47,7 @@ struct EngineConfig {
     std::string title;                        ///< the window's title
     std::string iconPath;                     ///< the window's icon, an image under the assets; none when empty
     std::string shareFileName = "share.jpg";  ///< the picture the desktop share sheet saves
-    FontTable fonts;                          ///< its font names; empty: the system's Japanese fonts
+    FontTable fonts;                          ///< its font names and, under "default", the fallbacks
     /// False: no audio device at all, not even the headless dummy (whose mixing thread would not
     /// survive a fork); sounds keep their books with unknown lengths.
     bool audioDevice = true;

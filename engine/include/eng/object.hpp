@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -58,6 +59,20 @@ public:
     /// Free-form numeric fields a program hangs on objects. Missing means 0.
     std::unordered_map<std::string, double> fields;
     double field(const std::string& key) const;
+
+    /// Typed marks a program puts on objects so that a listener can tell what it met: any type of
+    /// the program's is a mark (`part.mark<Hero>()`, then `other.is<Hero>()`). Not inherited by
+    /// children; marking twice is harmless.
+    template <class Mark>
+    void mark() {
+        if (!is<Mark>()) marks_.emplace_back(typeid(Mark));
+    }
+    template <class Mark>
+    bool is() const {
+        for (const auto& m : marks_)
+            if (m == typeid(Mark)) return true;
+        return false;
+    }
 
     /// Pointer to a numeric property by name, for transitions; nullptr when unknown.
     /// Knows x, y, rotation, xScale, yScale, alpha and, with a mask, maskX, maskY, maskScaleX,
@@ -140,6 +155,7 @@ private:
     std::shared_ptr<Mask> mask_;
     Body* body_ = nullptr;
     unsigned long long id_;
+    std::vector<std::type_index> marks_;
     int nextListenerId_ = 1;
     std::vector<std::pair<int, TouchListener>> touchListeners_;
     std::vector<std::pair<int, TapListener>> tapListeners_;

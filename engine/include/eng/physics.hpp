@@ -46,9 +46,12 @@ struct FixtureDef {
     bool isSensor = false;
 };
 
+/// When a collision is reported: as two objects start touching, and as they part.
+enum class CollisionPhase { began, ended };
+
 /// What a collision listener receives: once for each of the two objects, `self` being the listener's.
 struct CollisionEvent {
-    std::string phase;  ///< "began" or "ended"
+    CollisionPhase phase = CollisionPhase::began;
     DisplayObject* self = nullptr;
     DisplayObject* other = nullptr;
     WeakObject otherRef;

@@ -1,5 +1,5 @@
-// Font names to installed files: the program's table first, then the Japanese fonts of the system.
-#include <array>
+// Font names to installed files, all from the program's table: a name's own candidates, then
+// those of its "default" entry.
 #include <map>
 #include <string_view>
 #include <vector>
@@ -12,11 +12,6 @@
 namespace eng {
 
 namespace {
-constexpr const char* notoRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-constexpr const char* notoBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
-constexpr const char* maruberi = "/usr/share/fonts/truetype/motoya-l-maruberi/MTLmr3m.ttf";
-constexpr const char* droid = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
-
 bool installed(const std::filesystem::path& file) {
     std::error_code ec;
     return std::filesystem::is_regular_file(file, ec);
@@ -32,6 +27,12 @@ bool loads(const std::filesystem::path& file, bool rendererUp) {
     TTF_CloseFont(font);
     return true;
 }
+
+std::filesystem::path firstThatLoads(const std::vector<std::filesystem::path>& candidates, bool rendererUp) {
+    for (const auto& f : candidates)
+        if (loads(f, rendererUp)) return f;
+    return {};
+}
 }  // namespace
 
 void Assets::setFontTable(FontTable table) {
@@ -46,24 +47,14 @@ std::filesystem::path Assets::fontFile(const std::string& name) {
     static const std::vector<std::filesystem::path> none;
     auto it = fontTable_.find(name);
     auto fallback = fontTable_.find("default");
-    const auto& candidates = it != fontTable_.end() ? it->second : fallback != fontTable_.end() ? fallback->second : none;
-    std::filesystem::path chosen;
-    for (const auto& f : candidates)
-        if (loads(f, ttfReady_)) {
-            chosen = f;
-            break;
-        }
-    if (chosen.empty()) {
-        for (const char* f : {notoRegular, notoBold, maruberi, droid})
-            if (loads(f, ttfReady_)) {
-                chosen = f;
-                break;
-            }
-    }
+    const auto& candidates = it != fontTable_.end() ? it->second : none;
+    const auto& defaults = fallback != fontTable_.end() ? fallback->second : none;
+    std::filesystem::path chosen = firstThatLoads(candidates, ttfReady_);
+    if (chosen.empty()) chosen = firstThatLoads(defaults, ttfReady_);
     if (it == fontTable_.end())
         logLine("assets", "unknown font \"" + name + "\", using " + (chosen.empty() ? "nothing" : chosen.string()));
     else if (chosen.empty())
-        logLine("assets", "no Japanese font installed for \"" + name + "\"; texts will not show");
+        logLine("assets", "no font of the table opens for \"" + name + "\"; texts will not show");
     else if (!candidates.empty() && chosen != candidates.front())
         logLine("assets", "font " + candidates.front().string() + " missing or unreadable for \"" + name + "\", using " +
                               chosen.string());

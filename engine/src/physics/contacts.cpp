@@ -32,7 +32,7 @@ void Physics::deliverTo(Body& self, Body& other, bool began) {
     // Held for the call so that a listener removing either object cannot free it under us.
     ObjectPtr selfHold = self.objectRef_.lock(), otherHold = other.objectRef_.lock();
     CollisionEvent event;
-    event.phase = began ? "began" : "ended";
+    event.phase = began ? CollisionPhase::began : CollisionPhase::ended;
     event.self = self.object_;
     event.other = other.object_;
     event.otherRef = other.objectRef_;

@@ -7,15 +7,16 @@
 #include "app/view/result.hpp"
 #include "app/view/selectstage.hpp"
 #include "app/view/stage.hpp"
+#include "app/view/stage_links.hpp"
 #include "app/view/top.hpp"
 #include "eng/scene.hpp"
 
 namespace app::view {
 
-void registerScenes(eng::SceneManager& scenes) {
+void registerScenes(eng::SceneManager& scenes, const stage::Links& stageLinks) {
     scenes.registerScene(names::TOP, top::create);
     scenes.registerScene(names::SELECT_STAGE, selectstage::create);
-    scenes.registerScene(names::STAGE, stage::create);
+    scenes.registerScene(names::STAGE, stage::factory(stageLinks));
     scenes.registerScene(names::RESULT, result::create);
     scenes.registerScene(names::RESTART, restart::create);
     // Leaving a screen closes every panel of it.

@@ -7,6 +7,11 @@ class SceneManager;
 
 namespace app::view {
 
-void registerScenes(eng::SceneManager& scenes);
+namespace stage {
+struct Links;
+}
+
+/// Registers every scene; the stages it makes are built with `stageLinks`.
+void registerScenes(eng::SceneManager& scenes, const stage::Links& stageLinks);
 
 }  // namespace app::view

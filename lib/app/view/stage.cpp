@@ -163,7 +163,7 @@ void StageScene::startHero() {
     const bool firstRun = play_.mode == "level" && play_.level == 1 && !app::model::tutorial::isRead("stage1");
     if (firstRun) {
         manager::startTutorialGrumbo(*stack_);
-        links().showTutorial1();
+        links_.showTutorial1();
     } else if (play_.mode == "level") {
         manager::startTutorialGrumbo(*stack_);
     } else {
@@ -175,7 +175,7 @@ void StageScene::buildDisplay() {
     clock_.stop();
     if (hud_.layer) hud_.layer->removeSelf();
     play_.score = 0;
-    hud_ = buildHud(view(), play_.mode, [this] { openPause(); });
+    hud_ = buildHud(view(), play_.mode, links_.createProgressBar, [this] { openPause(); });
     play_.knockedCells = 0;
     if (play_.mode == "timeattack") clock_.start(hud_.clock, [this] { return play_.started; }, hud_.shadow);
     updateStars();
@@ -183,7 +183,7 @@ void StageScene::buildDisplay() {
 
 void StageScene::openPause() {
     if (play_.ended || !app::common::panels::mayOpen("pause")) return;
-    links().openPausePanel(view(), play_.startRecord);
+    links_.openPausePanel(view(), play_.startRecord);
 }
 
 void StageScene::pauseIfRunning() {
@@ -234,7 +234,7 @@ void StageScene::onAddSet() {
 }
 
 void StageScene::onPinch() {
-    if (play_.capture.is_null()) play_.capture = links().captureScreen();
+    if (play_.capture.is_null()) play_.capture = links_.captureScreen();
 }
 
 void StageScene::onRescued() {
@@ -252,7 +252,7 @@ void StageScene::onFailure() {
     hud_.showPauseButton(false);
     app::model::logger::logPlay("failure", play_.mode, levelOf(play_), play_.isHard);
     if (play_.mode == "challenge") {
-        links().openSuccessPanel(makeRecord(play_, play_.capture));
+        links_.openSuccessPanel(makeRecord(play_, play_.capture));
         return;
     }
     if (auto lvl = levelOf(play_)) user::saveLevelProgress(*lvl, 0, play_.isHard);
@@ -286,14 +286,14 @@ void StageScene::onSuccess() {
         if (auto mark = block::alive(manager::state().progress)) mark->removeSelf();
     }
     dropCapture();  // the panel gets a fresh picture of the landing
-    links().openSuccessPanel(makeRecord(play_, links().captureScreen()));
+    links_.openSuccessPanel(makeRecord(play_, links_.captureScreen()));
 }
 
 // The first pinch's capture goes with the play unless a challenge's success panel took it over
 // (the panel releases what it shows; releasing twice is harmless). Otherwise its picture would
 // stay in memory and in the temporary directory for good.
 void StageScene::dropCapture() {
-    links().releaseCapture(play_.capture);
+    links_.releaseCapture(play_.capture);
     play_.capture = nullptr;
 }
 
@@ -318,6 +318,8 @@ void StageScene::destroy() {
     clock_.stop();
 }
 
-std::unique_ptr<eng::Scene> create() { return std::make_unique<StageScene>(); }
+eng::SceneManager::Factory factory(Links links) {
+    return [links = std::move(links)] { return std::make_unique<StageScene>(links); };
+}
 
 }  // namespace app::view::stage

@@ -13,6 +13,7 @@
 #include "app/component/block/level.hpp"
 #include "app/view/stage_clock.hpp"
 #include "app/view/stage_hud.hpp"
+#include "app/view/stage_links.hpp"
 #include "eng/bus.hpp"
 #include "eng/scene.hpp"
 
@@ -52,6 +53,9 @@ nlohmann::json makeRecord(const Play& play, const nlohmann::json& capture);
 
 class StageScene : public eng::Scene {
 public:
+    /// A stage that opens its panels, capture and progress bar through `links`.
+    explicit StageScene(Links links) : links_(std::move(links)) {}
+
     /// The background (a tap on it drops the hero and triggers "tap-screen") and the bus observers.
     void create(eng::Group& view, const nlohmann::json& params) override;
     /// will: a fresh play from the record (mode, level, isHard; without a mode the last play's
@@ -94,6 +98,7 @@ private:
     void openPause();
     void dropCapture();
 
+    Links links_;
     Play play_;
     Hud hud_;
     Clock clock_;
@@ -102,7 +107,7 @@ private:
     unsigned playSerial_ = 0;  ///< delayed work of one play checks it so it cannot touch the next
 };
 
-/// The scene's factory, for the scene manager.
-std::unique_ptr<eng::Scene> create();
+/// The scene's factory, for the scene manager: each stage it makes is built with `links`.
+eng::SceneManager::Factory factory(Links links);
 
 }  // namespace app::view::stage

@@ -52,7 +52,8 @@ std::array<std::shared_ptr<eng::Image>, 3> newStars(eng::Group& layer, double h)
 
 }  // namespace
 
-Hud buildHud(eng::Group& view, const std::string& mode, std::function<void()> onPause) {
+Hud buildHud(eng::Group& view, const std::string& mode,
+             const std::function<ProgressBarHandle(eng::Group&)>& createProgressBar, std::function<void()> onPause) {
     const double h = app::common::screen::getHeightDiffHalf();
     const auto& g = app::common::globals();
     Hud hud;
@@ -72,7 +73,7 @@ Hud buildHud(eng::Group& view, const std::string& mode, std::function<void()> on
     (clock ? hud.clock : hud.score) = text;
     hud.pauseButton = newPauseButton(*hud.layer, h, std::move(onPause));
     if (mode == "timeattack") {
-        hud.progressBar = links().createProgressBar(*hud.layer);
+        hud.progressBar = createProgressBar(*hud.layer);
         if (hud.progressBar.view) {
             hud.progressBar.view->x = g.centerX;
             hud.progressBar.view->y = 30 - h / 2;

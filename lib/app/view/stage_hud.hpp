@@ -32,7 +32,9 @@ struct Hud {
     void showPenalty();
 };
 
-/// Builds the layer on top of `view` for the mode; `onPause` runs on a tap on the pause button.
-Hud buildHud(eng::Group& view, const std::string& mode, std::function<void()> onPause);
+/// Builds the layer on top of `view` for the mode; a time attack's progress bar comes from
+/// `createProgressBar`; `onPause` runs on a tap on the pause button.
+Hud buildHud(eng::Group& view, const std::string& mode,
+             const std::function<ProgressBarHandle(eng::Group&)>& createProgressBar, std::function<void()> onPause);
 
 }  // namespace app::view::stage

@@ -1,10 +1,11 @@
 #pragma once
 // What the stage opens but does not build: the success and pause panels, the first tutorial, the
-// screen capture and the time attack's progress bar. Each is a replaceable function; the defaults
-// only write a trace line ({"kind":"panel","name":...}) so that a play runs, and can be checked,
-// before the real pieces are wired in.
+// screen capture and the time attack's progress bar. A stage is built with its links (the start-up
+// gives it the game's panels); the traced stand-ins only write a trace line
+// ({"kind":"panel","name":...}), so that a stage built without the panels runs and can be checked.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -36,12 +37,10 @@ struct Links {
     std::function<ProgressBarHandle(eng::Group& group)> createProgressBar;
 };
 
-/// The links in use; every member is set (to a default unless replaced).
-Links& links();
-/// Back to the defaults (for tests and a new engine).
-void resetLinks();
+/// Links whose every member is set to its stand-in, for a caller that replaces only some.
+Links tracedLinks();
 
-/// The defaults, for a caller that replaces only some links and wants to chain to the rest.
-Links defaultLinks();
+/// The stand-ins' trace line {"kind":"panel","name":name,...fields}, for real links that keep it.
+void tracePanel(const std::string& name, nlohmann::json fields = nlohmann::json::object());
 
 }  // namespace app::view::stage

@@ -10,6 +10,10 @@ namespace app::component::block {
 
 class Witch;
 
+/// The mark on every body part of the hero (the grumbo), by which the ground knows it has landed:
+/// `part.is<Grumbo>()`.
+struct Grumbo {};
+
 class Hero : public eng::Group {
 public:
     /// Torso heights sampled by the hero watch, newest first (whole units).

@@ -87,7 +87,7 @@ void Ragdoll::addParts(const appdata::geometry::ShapeSet& shapes) {
         obj->y = p.y * k;
         obj->xScale = obj->yScale = scale_;
         obj->name = spec_.name + "." + roleName(p.role);
-        obj->fields["isGrumbo"] = 1;
+        obj->mark<Grumbo>();
         const auto fixtures = shapes.get(p.shape);
         if (fixtures.empty()) eng::logLine("hero", spec_.name + ": no shape \"" + p.shape + "\"");
         eng::current().physics().addBody(*obj, eng::BodyType::dynamic, fixtures);

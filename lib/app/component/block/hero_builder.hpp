@@ -116,7 +116,7 @@ private:
 };
 
 /// Builds the hero of `recipe` at the origin of `group` (scale 0.375 when isHard, else 0.25):
-/// parts with dynamic bodies flagged isGrumbo, pivots with their limits on, the face at its normal
+/// parts with dynamic bodies marked Grumbo, pivots with their limits on, the face at its normal
 /// frame, the sweat drop playing unseen, tap pushes, and the sweat follow running.
 std::shared_ptr<Ragdoll> build(eng::Group& group, const HeroSpec& recipe, bool isHard);
 

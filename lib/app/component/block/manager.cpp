@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/common/globals.hpp"
+#include "app/component/block/hero.hpp"
 #include "app/component/block/info.hpp"
 #include "app/component/block/level.hpp"
 #include "app/component/block/manager_internal.hpp"
@@ -163,7 +164,7 @@ GroundPtr createBottom(eng::Group& group, int setId) {
     eng::current().physics().addBody(*hill, eng::BodyType::static_, groundShapes().get("hill"));
     internal::observeUp(hill, moveUp);
     hill->addCollisionListener([](const eng::CollisionEvent& e) {
-        if (e.phase == "began" && e.other && e.other->field("isGrumbo") != 0) module().state.canSuccess = true;
+        if (e.phase == eng::CollisionPhase::began && e.other && e.other->is<Grumbo>()) module().state.canSuccess = true;
     });
     s.bottom = hill;
     return hill;

@@ -93,8 +93,8 @@ std::shared_ptr<PausePanel> create(eng::Group& group, const nlohmann::json& stag
     return panel;
 }
 
-void install() {
-    app::view::stage::links().openPausePanel = [](eng::Group& view, const nlohmann::json& record) {
+void linkStage(app::view::stage::Links& links) {
+    links.openPausePanel = [](eng::Group& view, const nlohmann::json& record) {
         create(view, record);
     };
 }

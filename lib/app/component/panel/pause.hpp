@@ -7,6 +7,10 @@
 
 #include "eng/display.hpp"
 
+namespace app::view::stage {
+struct Links;
+}
+
 namespace app::component::panel::pause {
 
 inline constexpr const char* CONTINUE_IMAGE = "images/tafu/btn/btn_continue_on.png";
@@ -57,7 +61,7 @@ private:
 /// (the stage's view) and freezes the world.
 std::shared_ptr<PausePanel> create(eng::Group& group, const nlohmann::json& stageParams);
 
-/// Makes the stage's pause button open this panel (start-up calls it once).
-void install();
+/// Makes the pause button of a stage built with `links` open this panel.
+void linkStage(app::view::stage::Links& links);
 
 }  // namespace app::component::panel::pause

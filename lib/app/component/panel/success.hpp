@@ -12,6 +12,10 @@
 #include "eng/display.hpp"
 #include "eng/widget.hpp"
 
+namespace app::view::stage {
+struct Links;
+}
+
 namespace app::component::panel::success {
 
 inline constexpr double STAR_STEP_MS = 400;    ///< star i lights after i * 400 ms
@@ -93,8 +97,8 @@ std::shared_ptr<SuccessPanel> create(nlohmann::json record);
 
 namespace app::component::panel::success {
 
-/// Wires the stage's links to this game's pieces: the success panel (its trace line kept), the
-/// screen capture and the time attack's progress bar. Start-up calls it once.
-void install();
+/// Points a stage's links at this game's pieces: the success panel (its trace line kept), the
+/// screen capture and the time attack's progress bar.
+void linkStage(app::view::stage::Links& links);
 
 }  // namespace app::component::panel::success

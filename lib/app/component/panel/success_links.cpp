@@ -6,11 +6,10 @@
 
 namespace app::component::panel::success {
 
-void install() {
+void linkStage(app::view::stage::Links& links) {
     namespace stage = app::view::stage;
-    auto& links = stage::links();
-    links.openSuccessPanel = [trace = stage::defaultLinks().openSuccessPanel](const nlohmann::json& record) {
-        trace(record);
+    links.openSuccessPanel = [](const nlohmann::json& record) {
+        stage::tracePanel("success", {{"record", record}});
         create(record);
     };
     links.captureScreen = [] {

@@ -17,6 +17,10 @@
 #include "eng/transition.hpp"
 #include "uncle.hpp"
 
+namespace app::view::stage {
+struct Links;
+}
+
 namespace app::component::panel::tutorial {
 
 using Hole = app::model::tutorial::Hole;
@@ -87,7 +91,7 @@ private:
 /// its next step. An id without content continues the chain at once (and returns nullptr).
 std::shared_ptr<TutorialPanel> showById(uncle::UnclePtr chain, int id);
 
-/// Makes the stage show tutorial 1 through its link.
-void install();
+/// Makes a stage built with `links` show tutorial 1 (its trace line kept).
+void linkStage(app::view::stage::Links& links);
 
 }  // namespace app::component::panel::tutorial

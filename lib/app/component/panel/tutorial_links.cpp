@@ -5,10 +5,9 @@
 
 namespace app::component::panel::tutorial {
 
-void install() {
-    auto& links = app::view::stage::links();
-    links.showTutorial1 = [trace = app::view::stage::defaultLinks().showTutorial1] {
-        trace();
+void linkStage(app::view::stage::Links& links) {
+    links.showTutorial1 = [] {
+        app::view::stage::tracePanel("tutorial", {{"id", 1}});
         showById(uncle::Uncle::create(), 1);
     };
 }
