@@ -172,54 +172,62 @@ double difficulty(const Layout& layout) {
 }
 
 double targetClearRate(int n) {
-    const double t = (n - 19) / 181.0;
-    const double rate = 0.92 - 0.42 * t;
-    return n % 10 == 0 ? std::min(0.97, rate + 0.08) : rate;
+    // Up to level 40 the steadiest stacks there are; from there a steady fall.
+    const double rate = n <= 40 ? 0.90 : 0.88 - 0.38 * (n - 40) / 160.0;
+    return isBreather(n) ? std::min(0.97, rate + 0.04) : rate;
+}
+
+int setCountFor(int n) {
+    const double t = std::clamp((n - 40) / 160.0, 0.0, 1.0);
+    const int sets = 3 + static_cast<int>(std::floor(t * 4.999));
+    return isBreather(n) ? std::max(3, sets - 1) : sets;
+}
+
+std::vector<int> drawSets(int setCount, double target, const TemplateFacts& facts, const SetRules& rules, std::mt19937& rng) {
+    const int count = static_cast<int>(facts.survival.size()) - 1;
+    std::vector<int> list;
+    double reached = 1;
+    for (int s = 0; s < setCount; ++s) {
+        // The share this set may lose, so that the sets still to come can make up the rest.
+        const double want = std::pow(target / reached, 1.0 / (setCount - s));
+        std::vector<std::pair<double, int>> ranked;
+        for (int k = 1; k <= count; ++k) {
+            if (!facts.usable[static_cast<size_t>(k)] || !rules.allowed(s, k)) continue;
+            if (!list.empty() && list.back() == k) continue;  // no set twice in a row
+            ranked.push_back({std::abs(facts.survival[static_cast<size_t>(k)] - want), k});
+        }
+        std::sort(ranked.begin(), ranked.end());
+        ranked.resize(std::min(ranked.size(), rules.among));
+        const int pick = ranked.empty() ? 0 : ranked[std::uniform_int_distribution<size_t>(0, ranked.size() - 1)(rng)].second;
+        list.push_back(pick);
+        reached *= facts.survival[static_cast<size_t>(pick)];
+    }
+    return list;
 }
 
 Level designLevel(int n, const TemplateFacts& facts, int previousFirst, std::mt19937& rng) {
     const double t = (n - 19) / 181.0;  // 0 at level 19, 1 at level 200
-    const bool breather = n % 10 == 0;
-    const bool variety = n % 4 == 3;
     Level lv;
-    // Three sets after the opening levels' five, growing to nine: a long stack is what a casual
-    // player loses most often.
-    lv.setCount = 3 + static_cast<int>(std::floor(t * 6.0 + 1e-9));
-    if (breather) lv.setCount = std::max(3, lv.setCount - 1);
+    lv.setCount = setCountFor(n);
     // Kinds widen to the whole catalogue by level 120; beyond 37 the heavy five-cell kind repeats.
     int kinds = t < 0.55 ? 20 + static_cast<int>(std::round(t / 0.55 * 17)) : 37 + static_cast<int>(std::round((t - 0.55) / 0.45 * 8));
-    if (breather) kinds = std::max(12, kinds - 8);
+    if (isBreather(n)) kinds = std::max(12, kinds - 8);
     lv.blockKinds = std::min(kinds, 45);
 
-    // Each set may lose this share of the players that reach it.
-    const double perSet = std::pow(targetClearRate(n), 1.0 / lv.setCount);
-    const int count = static_cast<int>(facts.survival.size()) - 1;
-    const auto nearest = [&](const std::function<bool(int)>& allowed, size_t among) {
-        std::vector<std::pair<double, int>> ranked;
-        for (int k = 1; k <= count; ++k)
-            if (facts.usable[static_cast<size_t>(k)] && allowed(k))
-                ranked.push_back({std::abs(facts.survival[static_cast<size_t>(k)] - perSet), k});
-        std::sort(ranked.begin(), ranked.end());
-        ranked.resize(std::min(ranked.size(), among));
-        return ranked.empty() ? 0 : ranked[std::uniform_int_distribution<size_t>(0, ranked.size() - 1)(rng)].second;
-    };
     const auto plain = [&](int k) { return !facts.special[static_cast<size_t>(k)] && !facts.hole[static_cast<size_t>(k)]; };
-    // A random set where it is about as safe as a template would be; templates elsewhere.
-    const bool randomFits = std::abs(facts.survival[0] - perSet) < 0.04;
-    std::uniform_real_distribution<double> coin(0, 1);
-    for (int s = 0; s < lv.setCount; ++s) {
-        if (s == 0) {
-            lv.templateList.push_back(nearest([&](int k) { return plain(k) && k != previousFirst; }, 14));
-            continue;
-        }
-        lv.templateList.push_back(randomFits && coin(rng) < 0.35 ? 0 : nearest(plain, 14));
-    }
-    if (variety) {
-        // After the opening set where the stack is long enough, always before the last two.
+    // Every fourth level: one set with a switch, an anpan or a hole, after the opening set and
+    // always before the last two.
+    int varied = -1;
+    if (n % 4 == 3) {
         const int room = lv.setCount - kPlainLastSets - 1;
-        const int s = room > 0 ? 1 + static_cast<int>(rng() % static_cast<unsigned>(room)) : 0;
-        lv.templateList[static_cast<size_t>(s)] = nearest([&](int k) { return !plain(k) && k != previousFirst; }, 12);
+        varied = room > 0 ? 1 + static_cast<int>(rng() % static_cast<unsigned>(room)) : 0;
     }
+    SetRules rules;
+    rules.allowed = [&](int s, int k) {
+        if (s == 0 && k == previousFirst) return false;
+        return s == varied ? !plain(k) : plain(k);
+    };
+    lv.templateList = drawSets(lv.setCount, targetClearRate(n), facts, rules, rng);
     const int first = lv.setCount >= 8 ? 3 : 2;
     lv.starList = {first, std::min(lv.setCount, first + 2 + lv.setCount / 5)};
     return lv;

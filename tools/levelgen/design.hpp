@@ -30,18 +30,30 @@ struct TemplateFacts {
     std::vector<bool> special;     ///< holds a stone, an anpan or a switch
     std::vector<bool> hole;        ///< leaves a hole in the grid
     std::vector<bool> usable;      ///< may be drawn for a generated level
+    std::vector<bool> symmetric;   ///< mirror-symmetric: may be drawn for a signature level
 };
 
-/// The casual player's clear rate that level n (19..200) aims at: 0.92 at 19 falling evenly to 0.5
-/// at 200, breathers (every tenth level) a step easier.
+/// Every tenth level is a breather: a set fewer and a step easier than its neighbours.
+inline bool isBreather(int n) { return n % 10 == 0; }
+/// The casual player's clear rate that level n (19..200) aims at: 0.90 up to level 40, then falling
+/// evenly from 0.88 to 0.50 at 200; breathers a step easier.
 double targetClearRate(int n);
+/// Sets of level n: three up to level 40, growing to seven at 200; breathers one fewer.
+int setCountFor(int n);
 
-/// Designs level n (19 and up, not a signature level). The sets are drawn so that the product of
-/// their measured survival comes near the target: each set from the templates whose survival lies
-/// nearest the share each set may lose. Every fourth level holds one template with a switch, an anpan
-/// or a hole, never in its last two sets (a stone resting on the ground can keep the hero off it
-/// for good); the others hold none. The first set is always a template, never the one that opened
-/// `previousFirst`'s level.
+/// Which templates set s of a stack may take, and among how many of the nearest fits one is drawn.
+struct SetRules {
+    std::function<bool(int set, int templateNumber)> allowed;
+    size_t among = 8;
+};
+/// Draws a stack of templates whose measured survival multiplies out near `target`: each set from
+/// the allowed templates nearest the share that set may lose, given the sets drawn before it.
+std::vector<int> drawSets(int setCount, double target, const TemplateFacts& facts, const SetRules& rules, std::mt19937& rng);
+
+/// Designs level n (19 and up, not a signature level) with the casual player's clear rate of
+/// targetClearRate(n). Every fourth level holds one template with a switch, an anpan or a hole, never
+/// in its last two sets (a stone resting on the ground can keep the hero off it for good); the others
+/// hold none. The first set is never the template that opened `previousFirst`'s level.
 Level designLevel(int n, const TemplateFacts& facts, int previousFirst, std::mt19937& rng);
 /// Whether a layout holds a block that cannot be knocked away (a stone, an anpan) or a switch,
 /// which drops a stone.

@@ -2,6 +2,7 @@
 // tables (templates.inc, levels.inc) that the game compiles in. Fixed seed: the same output every run
 // for the same measured template rates.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "app/component/block/info.hpp"
 #include "design.hpp"
 #include "signature.hpp"
+#include "steady.hpp"
 
 using namespace levelgen;
 
@@ -20,6 +22,11 @@ namespace {
 
 constexpr int kTemplateCount = 217;
 constexpr int kLevelCount = 200;
+// A set of a level of mixed templates is lost about four times as often as one of a probe stack of
+// its own template: fitted to the casual player's plays of levels 19-200 drawn from the probe
+// figures alone (by set count, 3 to 7 sets: 74 % 31 % 20 % 21 % 11 % cleared against 72 % 43 % 27 %
+// 17 % 10 % so predicted).
+constexpr double kMixedStackLoss = 4.0;
 
 void writeTemplates(const std::vector<Layout>& all, const std::string& file) {
     std::ofstream out(file);
@@ -45,7 +52,7 @@ void writeLevels(const std::vector<Level>& all, const std::string& file) {
 }  // namespace
 
 // Measured survival per template ("NUMBER SHARE SETS" lines, # comments), from
-// tools/levelgen/measure_templates.py; templates it does not name get their rough difficulty.
+// tools/levelgen/probe_templates.py; templates it does not name are not drawn.
 bool readRates(const std::string& file, std::vector<double>& survival, std::string& error) {
     std::ifstream in(file);
     if (!in) {
@@ -85,6 +92,7 @@ int main(int argc, char** argv) {
     std::vector<Layout> templates = handTemplates();
     for (int n = static_cast<int>(templates.size()) + 1; n <= kTemplateCount; ++n) templates.push_back(designTemplate(n, rng));
     for (const auto& [n, layout] : signatureTemplates()) templates[static_cast<size_t>(n - 1)] = layout;
+    for (const auto& [n, layout] : steadyTemplates()) templates[static_cast<size_t>(n - 1)] = layout;
     // The opening levels name some designed templates in their last sets: those stay plain.
     for (const Level& l : handLevels())
         for (int s = std::max(0, l.setCount - kPlainLastSets); s < l.setCount && s < static_cast<int>(l.templateList.size()); ++s)
@@ -102,6 +110,7 @@ int main(int argc, char** argv) {
     facts.special.assign(templates.size() + 1, false);
     facts.hole.assign(templates.size() + 1, false);
     facts.usable.assign(templates.size() + 1, false);
+    facts.symmetric.assign(templates.size() + 1, false);
     const auto signatures = signatureTemplates();
     for (size_t k = 1; k <= templates.size(); ++k) {
         const Layout& layout = templates[k - 1];
@@ -110,9 +119,9 @@ int main(int argc, char** argv) {
         int covered = 0;
         for (const Anchor& a : layout) covered += static_cast<int>(app::component::block::info::kind(a.kind).ids.size());
         facts.hole[k] = covered < 24;
-        // The hand-made fourteen open the list for the levels that name them; the signature
-        // templates are kept for the signature levels.
-        facts.usable[k] = k > 14 && !signatures.count(static_cast<int>(k));
+        // The signature templates are kept for the signature levels.
+        facts.usable[k] = !signatures.count(static_cast<int>(k));
+        facts.symmetric[k] = isMirrorSymmetric(layout);
     }
     if (!rates.empty()) {
         std::vector<double> measured(templates.size() + 1, -1);
@@ -121,21 +130,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "levelgen: %s\n", error.c_str());
             return 2;
         }
-        // A template no play has met yet counts as the mean of the measured ones of its style.
-        std::map<int, std::pair<double, int>> byStyle;
-        for (size_t k = 15; k <= templates.size(); ++k)
-            if (measured[k] >= 0) byStyle[static_cast<int>(k % 6)].first += measured[k], byStyle[static_cast<int>(k % 6)].second++;
+        // Only what was measured is drawn: a guess is what put the curve off before.
         for (size_t k = 0; k <= templates.size(); ++k) {
-            const auto style = byStyle.find(static_cast<int>(k % 6));
-            if (measured[k] >= 0) facts.survival[k] = measured[k];
-            else if (style != byStyle.end() && style->second.second > 0) facts.survival[k] = style->second.first / style->second.second;
+            if (measured[k] >= 0) facts.survival[k] = std::pow(measured[k], kMixedStackLoss);
+            else facts.usable[k] = facts.symmetric[k] = false;
         }
     }
 
     std::vector<Level> levels = handLevels();
     for (int n = static_cast<int>(levels.size()) + 1; n <= kLevelCount; ++n) {
         const int previousFirst = levels.back().templateList.empty() ? 0 : levels.back().templateList.front();
-        levels.push_back(isSignature(n) ? signatureLevel(n) : designLevel(n, facts, previousFirst, rng));
+        levels.push_back(isSignature(n) ? signatureLevel(n, facts, rng) : designLevel(n, facts, previousFirst, rng));
     }
 
     writeTemplates(templates, dir + "/templates.inc");

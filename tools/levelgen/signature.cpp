@@ -1,6 +1,7 @@
 #include "signature.hpp"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 #include "app/component/block/info.hpp"
@@ -53,6 +54,19 @@ Layout mirrored(const Layout& leftHalf) {
     return out;
 }
 
+bool isMirrorSymmetric(const Layout& layout) {
+    std::set<std::vector<int>> pieces, images;
+    for (const Anchor& a : layout) {
+        auto cells = cellsOf(a), image = cells;
+        for (int& c : image) c = mirrorCell(c);
+        std::sort(cells.begin(), cells.end());
+        std::sort(image.begin(), image.end());
+        pieces.insert(cells);
+        images.insert(image);
+    }
+    return pieces == images;
+}
+
 // Cells: rows of eight from 1, columns 2 to 7 usable; the left half is columns 2, 3 and 4.
 std::map<int, Layout> signatureTemplates() {
     return {
@@ -71,23 +85,24 @@ std::map<int, Layout> signatureTemplates() {
     };
 }
 
-Level signatureLevel(int n) {
-    // The last two sets of each hold nothing that cannot be knocked away.
-    static const std::map<int, std::vector<int>> lists = {
-        {25, {216, 211, 214, 212, 215}},
-        {50, {211, 213, 216, 1, 212, 211}},
-        {75, {216, 214, 212, 3, 215, 216}},
-        {100, {211, 213, 215, 214, 8, 212, 211}},
-        {125, {212, 216, 213, 211, 14, 215, 216}},
-        {150, {215, 214, 211, 213, 216, 2, 212, 211}},
-        {175, {216, 213, 212, 214, 211, 5, 215, 216}},
-        {200, {211, 214, 216, 213, 212, 215, 9, 211, 216}},
-    };
-    const auto& list = lists.at(n);
+Level signatureLevel(int n, const TemplateFacts& facts, std::mt19937& rng) {
+    // The steadiest first: the later a signature level, the lower the clear rate it aims at.
+    static const int styles[] = {215, 212, 216, 211, 213, 214};
+    const int opening = styles[(n / 25 - 1) % 6];
     Level lv;
-    lv.setCount = static_cast<int>(list.size());
+    lv.setCount = setCountFor(n);
     lv.blockKinds = 24;  // unused: no set is random
-    lv.templateList = list;
+    SetRules rules;
+    rules.allowed = [&](int s, int k) {
+        if (s == 0) return k == opening;
+        if (s >= lv.setCount - kPlainLastSets && facts.special[static_cast<size_t>(k)]) return false;
+        return facts.symmetric[static_cast<size_t>(k)];
+    };
+    // The opening template is a signature one, whatever its fit; the rest are drawn around it.
+    TemplateFacts open = facts;
+    open.usable[static_cast<size_t>(opening)] = true;
+    for (size_t k = 1; k < open.usable.size(); ++k) open.usable[k] = open.usable[k] || facts.symmetric[k];
+    lv.templateList = drawSets(lv.setCount, targetClearRate(n), open, rules, rng);
     const int first = lv.setCount >= 8 ? 3 : 2;
     lv.starList = {first, std::min(lv.setCount, first + 2 + lv.setCount / 5)};
     return lv;
