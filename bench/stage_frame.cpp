@@ -153,9 +153,15 @@ void measure(benchmark::State& state, const std::string& mode, int sets) {
 }
 
 double cpuMs() {
+#ifdef __EMSCRIPTEN__
+    // The browser has no per-thread CPU clock (it reads zero); the page's one thread is the
+    // main thread, so its wall time stands in.
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+#else
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+#endif
 }
 
 // Every frame of a time attack from its start drawn at a phone's resolution through the software

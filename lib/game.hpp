@@ -1,6 +1,6 @@
 #pragma once
 // The game's state for one engine. Every module keeps what it remembers (the block manager's
-// stack, the stage links, the ad cover, the sound models, the database handle, the globals...) in a
+// stack, the ad cover, the sound models, the database handle, the globals...) in a
 // part of the Game rather than in statics of its own, so a fresh engine is a fresh game and
 // nothing needs resetting. The Game is made by the game's first use of an engine (start() or any
 // module a test calls) and destroyed with that engine.

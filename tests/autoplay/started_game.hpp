@@ -12,7 +12,6 @@
 #include "app/component/block/manager.hpp"
 #include "app/datasource/local.hpp"
 #include "app/view/names.hpp"
-#include "app/view/stage_links.hpp"
 #include "autoplay/bot.hpp"
 #include "autoplay/sight.hpp"
 #include "eng/engine.hpp"

@@ -2,6 +2,7 @@
 // A fresh headless engine with the stage's two layers, a stand-in hero, and readers for what the
 // play announced on the bus and played on the speakers.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -108,8 +109,9 @@ class PlayTest : public ::testing::Test {
 protected:
     explicit PlayTest(int pixelHeight = 480, std::uint64_t seed = 7) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // One folder per process: checkouts testing side by side must not remove each other's saves.
         dataDir = std::filesystem::temp_directory_path() / "mipotafu-tests" / "block_play" /
-                  (std::string(info->test_suite_name()) + "." + info->name());
+                  (std::to_string(::getpid()) + "." + info->test_suite_name() + "." + info->name());
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         app::datasource::local::reset();

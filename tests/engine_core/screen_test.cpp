@@ -1,6 +1,7 @@
 // Letterbox, drawing and screenshots.
 #include <SDL_ttf.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "eng/log.hpp"
@@ -169,6 +170,34 @@ TEST_F(Drawing, AnImageStillDrawsMaskedAfterItsPixelsWereFreed) {
     image->setMask(Mask::fromPixels(100, 100, grey));
     EXPECT_LT(pixel(130, 240).r, 40);
     EXPECT_TRUE(near(pixel(190, 240), Rgba{255, 255, 255, 255}));
+}
+
+// Placing a picture needs only its size: a PNG's comes from its header, another format is decoded
+// and let go; nothing stays decoded until the screen uploads it, and not after.
+TEST_F(Drawing, PlacingPicturesKeepsNoneDecoded) {
+    auto& e = start();
+    writePng("wide.png", 30, 20, [](int, int) { return Rgba{255, 0, 0, 255}; });
+    SDL_Surface* bmp = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(bmp, nullptr, SDL_MapRGBA(bmp->format, 0, 0, 255, 255));
+    SDL_SaveBMP(bmp, (dir_ / "assets" / "small.bmp").c_str());
+    SDL_FreeSurface(bmp);
+    std::ofstream(dir_ / "assets" / "broken.png") << "not a picture";
+    const struct {
+        const char* file;
+        bool found;
+        int w, h;
+    } cases[] = {{"wide.png", true, 30, 20}, {"small.bmp", true, 7, 5}, {"broken.png", false, 0, 0}, {"gone.png", false, 0, 0}};
+    for (const auto& c : cases) {
+        int w = 0, h = 0;
+        EXPECT_EQ(e.assets().imageSize(c.file, w, h), c.found) << c.file;
+        EXPECT_EQ(w, c.w) << c.file;
+        EXPECT_EQ(h, c.h) << c.file;
+        newImage(e.root(), c.file, 40, 40);
+    }
+    EXPECT_EQ(e.assets().decodedPictures(), 0u);
+    newImage(e.root(), "wide.png", 160, 240);
+    EXPECT_TRUE(near(pixel(160, 240), Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(e.assets().decodedPictures(), 0u);
 }
 
 TEST_F(Drawing, SpritesStepThroughTheirSequenceOnTheEngineClock) {

@@ -9,7 +9,6 @@
 #include "app/model/tutorial.hpp"
 #include "app/view/names.hpp"
 #include "app/view/stage.hpp"
-#include "app/view/stage_links.hpp"
 #include "eng/engine.hpp"
 #include "eng/input.hpp"
 #include "eng/physics.hpp"

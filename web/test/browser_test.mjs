@@ -201,6 +201,23 @@ try {
   await screenshotCheck(SHORT, 'browser-quit-alert-360x640.png');
 
   check(errors.length === 0, `no console errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
+
+  // ---- a stored save that cannot be read: kept aside, and the game starts afresh
+  const garbage = 'this is not a database, only what a torn write left behind\n'.repeat(80);
+  await page.evaluate(async (text) => {
+    for (const f of ['/data/app.db-wal', '/data/app.db-shm']) { try { Module.FS.unlink(f); } catch (e) {} }
+    Module.FS.writeFile('/data/app.db', text);
+    await new Promise((done) => Module.FS.syncfs(false, done));
+  }, garbage);
+  const seenErrors = errors.length;
+  await open(TALL);
+  check(await waitFor((t) => scenes(t).length > 0, 30), 'with a broken save the game still starts');
+  check(scenes(await trace())[0] === STAGE, `and starts afresh on the first level (${scenes(await trace())})`);
+  const aside = await page.evaluate(() => Module.FS.readdir('/data').filter((f) => /^app-unreadable-.*\.db$/.test(f))
+    .map((f) => new TextDecoder().decode(Module.FS.readFile('/data/' + f))));
+  check(aside.length === 1 && aside[0] === garbage, `the broken save is kept aside, unchanged (${aside.length} file(s))`);
+  check(!errors.slice(seenErrors).some((e) => !/unreadable|could not be read|app\.db/i.test(e)),
+    `no other errors after the broken save${errors.length > seenErrors ? ': ' + errors.slice(seenErrors).join(' | ') : ''}`);
 } catch (e) {
   check(false, `the run broke off: ${e.stack || e}`);
   if (errors.length) console.log(`console errors: ${errors.join(' | ')}`);

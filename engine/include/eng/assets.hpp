@@ -42,6 +42,8 @@ public:
     /// Frees a picture's decoded pixels (its texture holds them now); its size stays known and the
     /// next surface() decodes the file again.
     void dropPixels(const std::string& path);
+    /// Pictures whose decoded pixels are held now.
+    std::size_t decodedPictures() const;
     /// Greyscale pixels of a picture (mean of the colour channels times alpha), cached.
     std::shared_ptr<const MaskPixels> maskPixels(const std::string& path, bool quiet = false);
     /// Drops a cached picture so that the next use reads the file again (a rewritten mask).

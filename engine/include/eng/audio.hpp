@@ -39,7 +39,7 @@ private:
     std::string path_, name_;
     bool stream_;
     bool present_ = false;
-    Mix_Chunk* chunk_ = nullptr;  ///< decoded audio; null in headless runs without a mixer
+    Mix_Chunk* chunk_ = nullptr;  ///< decoded audio; null in headless runs, which only keep the books
     Mix_Music* music_ = nullptr;  ///< a stream's decoder instead of a chunk
     double lengthMs_ = 0;
 };

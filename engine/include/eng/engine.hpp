@@ -176,6 +176,7 @@ public:
 private:
     void runDeferred();
     void drawIfChanged();
+    void releaseFreedMemory();
     EngineConfig config_;
     std::unique_ptr<Backend> backend_;
     double nowMs_ = 0;

@@ -1,5 +1,8 @@
 #include "eng/assets.hpp"
 
+#include <cstring>
+#include <fstream>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -47,11 +50,37 @@ SDL_Surface* Assets::load(const std::string& path, bool quiet) {
     return rgba;
 }
 
+namespace {
+
+// A PNG names its size in the header, so placing a picture need not decode it: its pixels are
+// decoded once, when the screen uploads them, and freed right after.
+bool pngSize(const std::filesystem::path& file, int& width, int& height) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24];
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
+    auto bigEndian = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+    width = bigEndian(16), height = bigEndian(20);
+    return width > 0 && height > 0;
+}
+
+}  // namespace
+
 bool Assets::imageSize(const std::string& path, int& width, int& height) {
     auto it = sizes_.find(path);
     if (it == sizes_.end()) {
-        if (!load(path, false)) return false;
-        it = sizes_.find(path);
+        int w = 0, h = 0;
+        if (exists(path) && pngSize(resolve(path), w, h)) {
+            it = sizes_.emplace(path, std::make_pair(w, h)).first;
+        } else {
+            // Another format, or a file that is missing or broken (load says which): decoded to
+            // learn its size, and let go again unless someone else had asked for its pixels.
+            const bool held = surfaces_.count(path) > 0;
+            if (!load(path, false)) return false;
+            if (!held) dropPixels(path);
+            it = sizes_.find(path);
+        }
     }
     width = it->second.first, height = it->second.second;
     return true;
@@ -62,6 +91,12 @@ void Assets::dropPixels(const std::string& path) {
     if (it == surfaces_.end() || !it->second) return;
     SDL_FreeSurface(it->second);
     surfaces_.erase(it);
+}
+
+std::size_t Assets::decodedPictures() const {
+    std::size_t n = 0;
+    for (const auto& [path, s] : surfaces_) n += s ? 1 : 0;
+    return n;
 }
 
 SDL_Surface* Assets::surface(const std::string& path) { return load(path, false); }

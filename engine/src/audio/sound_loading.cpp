@@ -117,6 +117,11 @@ void Audio::decode(Sound& sound, const std::string& file) {
         const double bytesPerSecond = double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
         sound.lengthMs_ = sound.chunk_->alen / bytesPerSecond * 1000.0;
     }
+    // A headless run never mixes: the length is all it needs of the sound.
+    if (!mixing()) {
+        Mix_FreeChunk(sound.chunk_);
+        sound.chunk_ = nullptr;
+    }
 }
 
 }  // namespace eng

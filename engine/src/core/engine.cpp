@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <thread>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -186,7 +189,7 @@ int Engine::run(long long maxFrames) {
         return 0;
     }
     double last = backend_->clockMs(), owedMs = 0;
-    bool wasActive = true;
+    bool wasActive = true, wasChanging = false;
     while (more()) {
         backend_->pollEvents(*this);
         if (!more()) break;
@@ -216,6 +219,9 @@ int Engine::run(long long maxFrames) {
             owedMs -= owed * frameMs;
         }
         for (int i = 0; i < owed && more(); ++i) step();
+        const bool changing = scenes_->isChanging();
+        if (wasChanging && !changing) releaseFreedMemory();
+        wasChanging = changing;
         if (owed > 0) {
             drawIfChanged();
         } else {
@@ -223,6 +229,14 @@ int Engine::run(long long maxFrames) {
         }
     }
     return 0;
+}
+
+// A scene change frees the last screen's pictures, sounds and texts, but the C library keeps
+// the freed pages for later; once the new screen stands, they go back to the system.
+void Engine::releaseFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 std::size_t Engine::pictureSignature() const {

@@ -39,7 +39,7 @@ std::string scoreText(double score) {
     return whole == score ? std::to_string(static_cast<long long>(whole)) : std::to_string(score);
 }
 
-std::optional<int> levelOf(const Play& play) { return play.mode == "level" ? play.level : std::nullopt; }
+std::optional<int> levelOf(const Play& play) { return isMode(play.mode, PlayMode::level) ? play.level : std::nullopt; }
 
 // Mode and level come from the record when it names a mode; otherwise the last play's stay.
 void readRecord(Play& play, const nlohmann::json& params) {
@@ -54,7 +54,7 @@ void readRecord(Play& play, const nlohmann::json& params) {
         play.mode = "level";
         play.level = 1;
     }
-    if (play.mode == "level") {
+    if (isMode(play.mode, PlayMode::level)) {
         const int wanted = play.level.value_or(1);
         play.level = std::clamp(wanted, 1, level::levelCount());
         if (*play.level != wanted) eng::logLine("stage", "no level " + std::to_string(wanted) + "; playing level " + std::to_string(*play.level));
@@ -64,7 +64,7 @@ void readRecord(Play& play, const nlohmann::json& params) {
     // A record without a mode restarts the play it continues: retry must find the same stage.
     if (!hasMode) {
         play.startRecord["mode"] = play.mode;
-        if (play.level && play.mode == "level") play.startRecord["level"] = *play.level;
+        if (play.level && isMode(play.mode, PlayMode::level)) play.startRecord["level"] = *play.level;
     }
 }
 
@@ -160,11 +160,11 @@ void StageScene::setUpPlay() {
 }
 
 void StageScene::startHero() {
-    const bool firstRun = play_.mode == "level" && play_.level == 1 && !app::model::tutorial::isRead("stage1");
+    const bool firstRun = isMode(play_.mode, PlayMode::level) && play_.level == 1 && !app::model::tutorial::isRead("stage1");
     if (firstRun) {
         manager::startTutorialGrumbo(*stack_);
         links_.showTutorial1();
-    } else if (play_.mode == "level") {
+    } else if (isMode(play_.mode, PlayMode::level)) {
         manager::startTutorialGrumbo(*stack_);
     } else {
         manager::startGrumbo();
@@ -177,7 +177,7 @@ void StageScene::buildDisplay() {
     play_.score = 0;
     hud_ = buildHud(view(), play_.mode, links_.createProgressBar, [this] { openPause(); });
     play_.knockedCells = 0;
-    if (play_.mode == "timeattack") clock_.start(hud_.clock, [this] { return play_.started; }, hud_.shadow);
+    if (isMode(play_.mode, PlayMode::timeattack)) clock_.start(hud_.clock, [this] { return play_.started; }, hud_.shadow);
     updateStars();
 }
 
@@ -193,7 +193,7 @@ void StageScene::pauseIfRunning() {
 }
 
 void StageScene::updateStars() {
-    if (play_.mode != "level") return;
+    if (!isMode(play_.mode, PlayMode::level)) return;
     const int n = level::getCurrentStar(play_.level.value_or(1), play_.knockedCells, play_.isHard);
     hud_.lightStars(n);
     play_.currentStars = n;
@@ -220,7 +220,7 @@ void StageScene::onUp(const eng::Bus::Args& args) {
     }
     const double moved = std::abs(manager::state().movedY);
     play_.percent = play_.totalHeight > 0 ? std::min(1.0, moved / play_.totalHeight) : 0;
-    if (play_.mode == "timeattack" && hud_.progressBar.progress) hud_.progressBar.progress(play_.percent);
+    if (isMode(play_.mode, PlayMode::timeattack) && hud_.progressBar.progress) hud_.progressBar.progress(play_.percent);
     keepStack();
 }
 
@@ -239,7 +239,7 @@ void StageScene::onPinch() {
 
 void StageScene::onRescued() {
     hud_.showPauseButton(true);
-    if (play_.mode != "timeattack" || !clock_.running()) return;
+    if (!isMode(play_.mode, PlayMode::timeattack) || !clock_.running()) return;
     clock_.addPenalty(RESCUE_PENALTY_MS);
     hud_.showPenalty();
 }
@@ -251,7 +251,7 @@ void StageScene::onFailure() {
     app::model::se::aseOff();
     hud_.showPauseButton(false);
     app::model::logger::logPlay("failure", play_.mode, levelOf(play_), play_.isHard);
-    if (play_.mode == "challenge") {
+    if (isMode(play_.mode, PlayMode::challenge)) {
         links_.openSuccessPanel(makeRecord(play_, play_.capture));
         return;
     }
@@ -273,7 +273,7 @@ void StageScene::onSuccess() {
     if (play_.ended) return;
     play_.ended = true;
     hud_.showPauseButton(false);
-    if (play_.mode == "timeattack") {
+    if (isMode(play_.mode, PlayMode::timeattack)) {
         clock_.pause();
         play_.score = clock_.elapsed();
     }

@@ -1,6 +1,7 @@
 #include "app/view/stage_hud.hpp"
 
 #include "app/common/globals.hpp"
+#include "app/common/play_mode.hpp"
 #include "app/common/screen.hpp"
 #include "eng/engine.hpp"
 #include "eng/input.hpp"
@@ -59,7 +60,7 @@ Hud buildHud(eng::Group& view, const std::string& mode,
     Hud hud;
     hud.layer = eng::newGroup(view);
     hud.layer->name = "interface";
-    const bool clock = mode == "timeattack";
+    const bool clock = isMode(mode, PlayMode::timeattack);
     const double textX = clock ? 70 : 120, textY = clock ? 60 : 60 - h;
     const char* first = clock ? "00:00:00" : "0";
     eng::TextStyle pale = hudStyle();
@@ -72,14 +73,14 @@ Hud buildHud(eng::Group& view, const std::string& mode,
     pinTopLeft(*text);
     (clock ? hud.clock : hud.score) = text;
     hud.pauseButton = newPauseButton(*hud.layer, h, std::move(onPause));
-    if (mode == "timeattack") {
+    if (isMode(mode, PlayMode::timeattack)) {
         hud.progressBar = createProgressBar(*hud.layer);
         if (hud.progressBar.view) {
             hud.progressBar.view->x = g.centerX;
             hud.progressBar.view->y = 30 - h / 2;
         }
     }
-    if (mode == "level") hud.stars = newStars(*hud.layer, h);
+    if (isMode(mode, PlayMode::level)) hud.stars = newStars(*hud.layer, h);
     hud.white = eng::newRect(*hud.layer, g.centerX, g.centerY, app::common::screen::coverWidth(),
                              app::common::screen::coverHeight());
     hud.white->setFillColor(1, 1, 1);

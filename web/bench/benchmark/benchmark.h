@@ -57,6 +57,10 @@ public:
         args_.push_back({a});
         return this;
     }
+    Benchmark* Args(std::vector<std::int64_t> a) {
+        args_.push_back(std::move(a));
+        return this;
+    }
     Benchmark* Iterations(std::int64_t n) {
         iterations_ = n;
         return this;

@@ -1,5 +1,6 @@
 #include "app/component/panel/pause.hpp"
 
+#include "app/common/play_mode.hpp"
 #include "app/view/flow.hpp"
 #include "app/common/panels.hpp"
 #include "app/component/ad.hpp"
@@ -59,7 +60,7 @@ void PausePanel::home() {
     nlohmann::json params = nlohmann::json::object();
     if (auto level = stageParams_.find("level"); level != stageParams_.end() && !level->is_null())
         params["level"] = *level;
-    const bool levelMode = stageParams_.value("mode", std::string()) == "level";
+    const bool levelMode = isMode(stageParams_.value("mode", std::string()), PlayMode::level);
     app::view::flow::complete(*departure, levelMode ? names::SELECT_STAGE : names::TOP,
                               {"fade", HOME_SCENE_FADE_MS, params});
 }

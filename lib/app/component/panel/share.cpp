@@ -2,6 +2,7 @@
 
 #include "app/common/panels.hpp"
 #include "app/common/globals.hpp"
+#include "app/common/play_mode.hpp"
 #include "app/common/roundednumber.hpp"
 #include "app/common/screen.hpp"
 #include "app/component/effect/munu.hpp"
@@ -33,7 +34,7 @@ void addModeLabels(eng::Group& picture, const nlohmann::json& record) {
     const auto modeField = record.find("mode");
     const std::string mode =
         (modeField != record.end() && modeField->is_string()) ? modeField->get<std::string>() : "level";
-    if (mode == "level") {
+    if (isMode(mode, PlayMode::level)) {
         const auto level = record.contains("level") && record["level"].is_number() ? record["level"].get<long long>() : 0;
         auto digits = rn::createLeft(picture, level, rn::Colour::blue);
         digits->x = 10;
@@ -46,7 +47,7 @@ void addModeLabels(eng::Group& picture, const nlohmann::json& record) {
     }
     // The time or score itself goes in the picture's empty sky box, under or over the label.
     const auto text = valueText(record.contains("score") ? record["score"] : nlohmann::json());
-    if (mode == "timeattack") {
+    if (isMode(mode, PlayMode::timeattack)) {
         image(picture, "images/tafu/panel/text_time.png", 0, -122, 0.5);
     } else {
         image(picture, "images/tafu/panel/text_score.png", 0, 42, 0.5);

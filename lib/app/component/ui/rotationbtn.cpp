@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/common/play_mode.hpp"
 #include "app/view/flow.hpp"
 #include "app/common/globals.hpp"
 #include "app/component/effect/fan.hpp"
@@ -246,7 +247,7 @@ void Dial::choose(const DialButton& button) {
     auto& engine = eng::current();
     engine.bus().trigger(app::events::SELECT_MODE);
     engine.timers().performWithDelay(10, [](const eng::TimerEvent&) { eng::current().bus().trigger(app::events::UP_BUTTON); });
-    if (std::string_view(button.entry.mode) == "level") app::model::tutorial::markRead("top");
+    if (isMode(button.entry.mode, PlayMode::level)) app::model::tutorial::markRead("top");
     eng::SceneOptions opts;
     opts.effect = "fade";
     opts.time = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/common/play_mode.hpp"
 #include "app/model/user.hpp"
 #include "app/view/names.hpp"
 
@@ -33,14 +34,14 @@ std::string subText(const Entry& entry) {
     const int c = user::currentLevel();
     if (isLocked(entry, c)) return entry.unlockTitle;
     const std::string_view mode = entry.mode;
-    if (mode == "level") return c > user::LEVEL_MAX ? "コンプリート！" : "レベル" + std::to_string(c);
+    if (isMode(mode, PlayMode::level)) return c > user::LEVEL_MAX ? "コンプリート！" : "レベル" + std::to_string(c);
     const long long best = user::loadHighScore(entry.mode);
     if (best == 0) return "ベスト: --";
-    return "ベスト: " + (mode == "timeattack" ? timeText(static_cast<double>(best)) : std::to_string(best));
+    return "ベスト: " + (isMode(mode, PlayMode::timeattack) ? timeText(static_cast<double>(best)) : std::to_string(best));
 }
 
 nlohmann::json sceneParams(const Entry& entry) {
-    if (std::string_view(entry.mode) == "level") return nlohmann::json::object();
+    if (isMode(entry.mode, PlayMode::level)) return nlohmann::json::object();
     return {{"mode", entry.mode}};
 }
 
