@@ -34,10 +34,10 @@ inline std::from_chars_result from_chars(const char* first, const char* last, do
 // fewest digits that round-trip.
 inline std::to_chars_result to_chars(char* first, char* last, double value,
                                      std::chars_format format = std::chars_format::general) {
-    const char* spec = format == std::chars_format::fixed ? "%.*f" : "%.*g";
+    const char* pattern = format == std::chars_format::fixed ? "%.*f" : "%.*g";
     for (int digits = format == std::chars_format::fixed ? 0 : 1; digits <= 17; ++digits) {
         char buf[512];
-        const int n = std::snprintf(buf, sizeof buf, spec, digits, value);
+        const int n = std::snprintf(buf, sizeof buf, pattern, digits, value);
         if (n < 0 || n >= static_cast<int>(sizeof buf)) break;
         if (std::strtod(buf, nullptr) != value && digits < 17) continue;
         if (n > last - first) return {last, std::errc::value_too_large};
