@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "eng/log.hpp"
+
 namespace app {
 
 namespace {
@@ -19,25 +21,15 @@ constexpr int kMostPixelsASide = 8192;
 // Frames are counted in an int by the loop.
 constexpr long long kMostFrames = 2147483647;
 
-// A value as the player typed it, cut to a few dozen printable characters for an error line.
-std::string shown(const std::string& v) {
-    std::string out;
-    for (unsigned char c : v) {
-        if (out.size() >= 40) return out + "...";
-        out += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
-    }
-    return out;
-}
-
 // Empty when good, else why not.
 std::string parseSize(const std::string& v, Options& o) {
     auto x = v.find('x');
     if (x == std::string::npos || !wholeNumber(v.substr(0, x), o.width) || !wholeNumber(v.substr(x + 1), o.height) ||
         o.width < 1 || o.height < 1)
-        return "--size wants WIDTHxHEIGHT in pixels, such as 640x960, not \"" + shown(v) + "\"";
+        return "--size wants WIDTHxHEIGHT in pixels, such as 640x960, not \"" + eng::shownInLog(v) + "\"";
     if (o.width > kMostPixelsASide || o.height > kMostPixelsASide)
         return "--size is at most " + std::to_string(kMostPixelsASide) + "x" + std::to_string(kMostPixelsASide) +
-               " pixels, not " + shown(v);
+               " pixels, not " + eng::shownInLog(v);
     return {};
 }
 
@@ -47,7 +39,7 @@ const std::map<std::string, Setter>& valueFlags() {
     static const std::map<std::string, Setter> flags = {
         {"--frames", [](const std::string& v, Options& o) -> std::string {
              if (!wholeNumber(v, o.frames) || o.frames < 1 || o.frames > kMostFrames)
-                 return "--frames wants a whole number from 1 to " + std::to_string(kMostFrames) + ", not \"" + shown(v) + "\"";
+                 return "--frames wants a whole number from 1 to " + std::to_string(kMostFrames) + ", not \"" + eng::shownInLog(v) + "\"";
              return {};
          }},
         {"--screenshot", [](const std::string& v, Options& o) { o.screenshot = v; return std::string(); }},
@@ -110,7 +102,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
         auto it = valueFlags().find(flag);
         if (it == valueFlags().end()) {
-            out.error = "unknown flag \"" + shown(args[i]) + "\" (see --help)";
+            out.error = "unknown flag \"" + eng::shownInLog(args[i]) + "\" (see --help)";
             return out;
         }
         if (!inlineValue) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "eng/input.hpp"
+#include "eng/log.hpp"
 
 namespace eng {
 
@@ -29,45 +30,35 @@ int touchPhase(const std::string& s) {
     return -1;
 }
 
-// A token for an error line: a few dozen printable characters, never a whole junk line.
-std::string shown(const std::string& token) {
-    std::string out;
-    for (unsigned char c : token) {
-        if (out.size() >= 40) return out + "...";
-        out += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
-    }
-    return out;
-}
-
 // Empty when the tokens make a good event, else what is wrong with them.
 std::string parseTokens(const std::vector<std::string>& t, ReplayEvent& e) {
-    if (!number(t[0], e.frame) || e.frame < 1) return "frame must be a whole number from 1, not \"" + shown(t[0]) + "\"";
+    if (!number(t[0], e.frame) || e.frame < 1) return "frame must be a whole number from 1, not \"" + eng::shownInLog(t[0]) + "\"";
     if (t.size() < 2) return "missing event kind after the frame";
     const std::string& kind = t[1];
     if (kind == "touch") {
         if (t.size() != 6) return "expected: <frame> touch <id> began|moved|ended|cancelled <x> <y>";
         e.kind = ReplayEvent::Kind::touch;
-        if (!number(t[2], e.touchId) || e.touchId < 0) return "bad touch id \"" + shown(t[2]) + "\"";
+        if (!number(t[2], e.touchId) || e.touchId < 0) return "bad touch id \"" + eng::shownInLog(t[2]) + "\"";
         e.phase = touchPhase(t[3]);
-        if (e.phase < 0) return "bad touch phase \"" + shown(t[3]) + "\"";
-        if (!number(t[4], e.x) || !number(t[5], e.y)) return "bad position \"" + shown(t[4]) + " " + shown(t[5]) + "\"";
+        if (e.phase < 0) return "bad touch phase \"" + eng::shownInLog(t[3]) + "\"";
+        if (!number(t[4], e.x) || !number(t[5], e.y)) return "bad position \"" + eng::shownInLog(t[4]) + " " + eng::shownInLog(t[5]) + "\"";
         return {};
     }
     if (kind == "key") {
         if (t.size() != 4) return "expected: <frame> key <name> down|up";
         e.kind = ReplayEvent::Kind::key;
         e.key = t[2];
-        if (t[3] != "down" && t[3] != "up") return "bad key phase \"" + shown(t[3]) + "\"";
+        if (t[3] != "down" && t[3] != "up") return "bad key phase \"" + eng::shownInLog(t[3]) + "\"";
         e.phase = static_cast<int>(t[3] == "down" ? KeyPhase::down : KeyPhase::up);
         return {};
     }
     if (kind == "alert") {
         if (t.size() != 3) return "expected: <frame> alert <button number from 1>";
         e.kind = ReplayEvent::Kind::alert;
-        if (!number(t[2], e.button) || e.button < 1) return "bad alert button \"" + shown(t[2]) + "\"";
+        if (!number(t[2], e.button) || e.button < 1) return "bad alert button \"" + eng::shownInLog(t[2]) + "\"";
         return {};
     }
-    return "unknown event kind \"" + shown(kind) + "\"";
+    return "unknown event kind \"" + eng::shownInLog(kind) + "\"";
 }
 }  // namespace
 
