@@ -158,6 +158,16 @@ public:
     void backgrounded() {
         for (auto& hook : backgroundHooks_) hook();
     }
+    /// The loop's frame on the way to the background: the hooks, then one step and one drawn
+    /// frame, which deliver the "focus" key so the game pauses before it sleeps.
+    void leaveForeground() {
+        backgrounded();
+        step();
+        redrawNextFrame();
+        drawIfChanged();
+    }
+    /// Draws and presents the frame unless its picture is the one already on screen.
+    void drawIfChanged();
     bool quitRequested() const { return quit_; }
 
     /// Runs fn at the next safe point (after the current pass), in order of request.
@@ -175,7 +185,6 @@ public:
 
 private:
     void runDeferred();
-    void drawIfChanged();
     void releaseFreedMemory();
     EngineConfig config_;
     std::unique_ptr<Backend> backend_;

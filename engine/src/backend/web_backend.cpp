@@ -8,6 +8,7 @@
 
 #include "eng/backend.hpp"
 #include "eng/engine.hpp"
+#include "eng/frame_pacer.hpp"
 #include "eng/input.hpp"
 #include "eng/log.hpp"
 
@@ -56,14 +57,11 @@ private:
     bool dataChanged_ = false;
 };
 
-// A rAF callback's clock jitters around the display's period; a quarter frame of slack keeps a
-// 60 Hz display at one step a frame instead of alternating between none and two.
-constexpr double stepSlackMs = Engine::frameMs / 4;
-
+// A 60 Hz display's frame clock jitters: a quarter frame of slack gives one step a frame
+// instead of none and two in turn.
 struct BrowserLoop {
     Engine* engine = nullptr;
-    double lastMs = 0;
-    double owedMs = 0;
+    FramePacer pacer{Engine::frameMs, Engine::maxOwedFrames, Engine::frameMs / 4};
     bool wasActive = true;
 };
 
@@ -75,40 +73,22 @@ void stopLoop(Engine& engine) {
     leavePage();
 }
 
-// One animation frame: the desktop loop's body, with the same fixed steps and catch-up rule.
+// One animation frame: one pass of the desktop loop, with the same fixed steps and catch-up rule.
 void browserFrame() {
     Engine& engine = *loop.engine;
     Backend& backend = engine.backend();
     backend.pollEvents(engine);
     if (engine.quitRequested()) return stopLoop(engine);
-    const double now = backend.clockMs();
     const bool active = backend.active();
-    if (loop.wasActive && !active) {
-        engine.backgrounded();
-        engine.step();
-        engine.draw();
-        backend.present();
-    }
+    if (loop.wasActive && !active) engine.leaveForeground();
     loop.wasActive = active;
     if (!active) {
-        loop.lastMs = now;
-        loop.owedMs = 0;  // a paused app does not catch up on the time it was away
+        loop.pacer.restart(backend.clockMs());  // a paused app does not catch up on the time it was away
         return;
     }
-    loop.owedMs += now - loop.lastMs;
-    loop.lastMs = now;
-    int owed = static_cast<int>((loop.owedMs + stepSlackMs) / Engine::frameMs);
-    if (owed > Engine::maxOwedFrames) {
-        owed = Engine::maxOwedFrames;
-        loop.owedMs = 0;
-    } else {
-        loop.owedMs -= owed * Engine::frameMs;
-    }
+    const int owed = loop.pacer.owedSteps(backend.clockMs());
     for (int i = 0; i < owed && !engine.quitRequested(); ++i) engine.step();
-    if (owed > 0) {
-        engine.draw();
-        backend.present();
-    }
+    if (owed > 0) engine.drawIfChanged();
     if (engine.quitRequested()) stopLoop(engine);
 }
 
@@ -117,20 +97,15 @@ void browserFrame() {
 void pageHidden() {
     if (!loop.engine || !loop.wasActive) return;  // already told, by a lost focus
     loop.wasActive = false;
-    Engine& engine = *loop.engine;
-    engine.backgrounded();
-    // One frame on the way out, as on the desktop: the game pauses before the page sleeps.
-    engine.step();
-    engine.draw();
-    engine.backend().present();
+    // As on the desktop: the game pauses before the page sleeps.
+    loop.engine->leaveForeground();
 }
 
 std::unique_ptr<Backend> makeWebBackend() { return std::make_unique<WebBackend>(); }
 
 void runInBrowser(Engine& engine) {
     loop.engine = &engine;
-    loop.lastMs = engine.backend().clockMs() - Engine::frameMs;  // the first animation frame steps once
-    loop.owedMs = 0;
+    loop.pacer.restart(engine.backend().clockMs() - Engine::frameMs);  // the first animation frame steps once
     emscripten_set_main_loop(browserFrame, 0, 0);
 }
 

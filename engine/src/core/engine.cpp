@@ -1,4 +1,5 @@
 #include "eng/engine.hpp"
+#include "eng/frame_pacer.hpp"
 
 #include <chrono>
 #include <cmath>
@@ -188,36 +189,21 @@ int Engine::run(long long maxFrames) {
         while (more()) step();
         return 0;
     }
-    double last = backend_->clockMs(), owedMs = 0;
+    FramePacer pacer(frameMs, maxOwedFrames);
+    pacer.restart(backend_->clockMs());
     bool wasActive = true, wasChanging = false;
     while (more()) {
         backend_->pollEvents(*this);
         if (!more()) break;
         const bool active = backend_->active();
-        if (wasActive && !active) {
-            backgrounded();
-            // One frame on the way out delivers the "focus" key: the game pauses before it sleeps.
-            step();
-            redrawNextFrame();
-            drawIfChanged();
-        }
+        if (wasActive && !active) leaveForeground();
         wasActive = active;
         if (!active) {
             backend_->waitEvent(100);
-            last = backend_->clockMs();
-            owedMs = 0;  // a paused app does not catch up on the time it was away
+            pacer.restart(backend_->clockMs());  // a paused app does not catch up on the time it was away
             continue;
         }
-        double now = backend_->clockMs();
-        owedMs += now - last;
-        last = now;
-        int owed = static_cast<int>(owedMs / frameMs);
-        if (owed > maxOwedFrames) {
-            owed = maxOwedFrames;
-            owedMs = 0;
-        } else {
-            owedMs -= owed * frameMs;
-        }
+        const int owed = pacer.owedSteps(backend_->clockMs());
         for (int i = 0; i < owed && more(); ++i) step();
         const bool changing = scenes_->isChanging();
         if (wasChanging && !changing) releaseFreedMemory();
@@ -225,7 +211,7 @@ int Engine::run(long long maxFrames) {
         if (owed > 0) {
             drawIfChanged();
         } else {
-            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::max(1.0, frameMs - owedMs)));
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::max(1.0, frameMs - pacer.owedMs())));
         }
     }
     return 0;
