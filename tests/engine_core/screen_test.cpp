@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "eng/log.hpp"
+#include "eng/render.hpp"
 #include "fixture.hpp"
 
 using namespace eng;
@@ -216,4 +217,24 @@ TEST_F(Drawing, SpritesStepThroughTheirSequenceOnTheEngineClock) {
     sprite->setFrame(2);
     EXPECT_EQ(sprite->frame(), 2);
     EXPECT_EQ(sprite->sequence(), "blink");
+}
+
+// After a scene change the screen keeps only what its last frame drew; a picture that comes back
+// is decoded and uploaded again.
+TEST_F(Drawing, TexturesTheLastFrameDidNotUseAreLetGo) {
+    auto& e = start();
+    writePng("big.png", 40, 30, [](int, int) { return Rgba{255, 0, 0, 255}; });
+    writePng("small.png", 10, 10, [](int, int) { return Rgba{0, 0, 255, 255}; });
+    auto big = newImage(e.root(), "big.png", 100, 100);
+    newImage(e.root(), "small.png", 200, 300);
+    Renderer& r = *e.backend().renderer();
+    pixel(0, 0);
+    EXPECT_EQ(r.textureBytes(), (40u * 30 + 10 * 10) * 4);
+    big->removeSelf();
+    pixel(0, 0);
+    r.dropUndrawn();
+    EXPECT_EQ(r.textureBytes(), 10u * 10 * 4);
+    newImage(e.root(), "big.png", 160, 240);
+    EXPECT_TRUE(near(pixel(160, 240), Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(r.textureBytes(), (40u * 30 + 10 * 10) * 4);
 }

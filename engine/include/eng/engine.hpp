@@ -185,6 +185,7 @@ public:
 
 private:
     void runDeferred();
+    void sceneChangeEnded();
     void releaseFreedMemory();
     EngineConfig config_;
     std::unique_ptr<Backend> backend_;
@@ -210,6 +211,7 @@ private:
     std::vector<std::function<void()>> deferred_;
     std::vector<std::function<void()>> backgroundHooks_;
     bool mustDraw_ = true;
+    bool releaseAfterDraw_ = false;
     std::size_t drawnSignature_ = 0;
     long long drawnFrames_ = 0, skippedDraws_ = 0;
     std::unique_ptr<ProgramState> program_;

@@ -73,6 +73,12 @@ public:
     long long compositesBuilt() const { return compositesBuilt_; }
     /// Forgets composites of objects not drawn for a while (call once per drawn frame).
     void endFrame();
+    /// Frees every texture (pictures, cached and owned textures, composites) that the last drawn
+    /// frame did not use: once a scene change is over, what the old screen showed. A picture
+    /// drawn again later is decoded and uploaded again.
+    void dropUndrawn();
+    /// Bytes of pixels held in live textures (a memory figure; queries each texture).
+    std::size_t textureBytes() const;
 
 private:
     struct Composite;
@@ -83,10 +89,15 @@ private:
     Assets& assets_;
     Matrix toPixels_;
     SDL_Texture* white_ = nullptr;
-    std::unordered_map<std::string, SDL_Texture*> images_;
+    struct Picture {
+        SDL_Texture* tex = nullptr;
+        long long lastDrawn = 0;
+    };
+    std::unordered_map<std::string, Picture> images_;
     struct Cached {
         SDL_Texture* tex;
         std::list<std::string>::iterator lru;
+        long long lastDrawn = 0;
     };
     std::unordered_map<std::string, Cached> cached_;
     std::list<std::string> lru_;

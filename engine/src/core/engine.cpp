@@ -206,7 +206,7 @@ int Engine::run(long long maxFrames) {
         const int owed = pacer.owedSteps(backend_->clockMs());
         for (int i = 0; i < owed && more(); ++i) step();
         const bool changing = scenes_->isChanging();
-        if (wasChanging && !changing) releaseFreedMemory();
+        if (wasChanging && !changing) sceneChangeEnded();
         wasChanging = changing;
         if (owed > 0) {
             drawIfChanged();
@@ -217,9 +217,16 @@ int Engine::run(long long maxFrames) {
     return 0;
 }
 
-// A scene change frees the last screen's pictures, sounds and texts, but the C library keeps
-// the freed pages for later; once the new screen stands, they go back to the system.
+void Engine::sceneChangeEnded() {
+    releaseAfterDraw_ = true;
+    mustDraw_ = true;
+}
+
+// Once the new screen stands (its first frame drawn), the textures only the old screen used go,
+// and so do the pages the C library keeps of what the old screen freed: back to the system.
 void Engine::releaseFreedMemory() {
+    releaseAfterDraw_ = false;
+    if (Renderer* r = backend_->renderer()) r->dropUndrawn();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
@@ -246,6 +253,7 @@ void Engine::drawIfChanged() {
     ++drawnFrames_;
     drawnSignature_ = signature;
     mustDraw_ = false;
+    if (releaseAfterDraw_) releaseFreedMemory();
 }
 
 void Engine::defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
