@@ -5,6 +5,7 @@
 
 #include "app/component/block/info.hpp"
 #include "app/component/block/template.hpp"
+#include "footing.hpp"
 
 namespace levelgen {
 namespace info = app::component::block::info;
@@ -192,6 +193,7 @@ std::vector<int> drawSets(int setCount, double target, const TemplateFacts& fact
         for (int k = 1; k <= count; ++k) {
             if (!facts.usable[static_cast<size_t>(k)] || !rules.allowed(s, k)) continue;
             if (!list.empty() && list.back() == k) continue;  // no set twice in a row
+            if (!list.empty() && !keepsFooting(facts.layouts[static_cast<size_t>(list.back())], facts.layouts[static_cast<size_t>(k)])) continue;
             ranked.push_back({std::abs(facts.survival[static_cast<size_t>(k)] - want), k});
         }
         std::sort(ranked.begin(), ranked.end());

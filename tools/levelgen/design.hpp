@@ -31,6 +31,7 @@ struct TemplateFacts {
     std::vector<bool> hole;        ///< leaves a hole in the grid
     std::vector<bool> usable;      ///< may be drawn for a generated level
     std::vector<bool> symmetric;   ///< mirror-symmetric: may be drawn for a signature level
+    std::vector<Layout> layouts;   ///< the templates themselves, for how one rests on the next
 };
 
 /// Every tenth level is a breather: a set fewer and a step easier than its neighbours.
@@ -49,7 +50,8 @@ struct SetRules {
     size_t among = 12;
 };
 /// Draws a stack of templates whose measured survival multiplies out near `target`: each set from
-/// the allowed templates nearest the share that set may lose, given the sets drawn before it.
+/// the allowed templates nearest the share that set may lose, given the sets drawn before it, and
+/// on which the set before it keeps its footing.
 std::vector<int> drawSets(int setCount, double target, const TemplateFacts& facts, const SetRules& rules, std::mt19937& rng);
 
 /// Designs level n (19 and up, not a signature level) of setCountFor(n) sets. Every fourth level holds one template with a switch, an anpan or a hole, never

@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
     facts.hole.assign(templates.size() + 1, false);
     facts.usable.assign(templates.size() + 1, false);
     facts.symmetric.assign(templates.size() + 1, false);
+    facts.layouts.assign(1, Layout{});
+    facts.layouts.insert(facts.layouts.end(), templates.begin(), templates.end());
     const auto signatures = signatureTemplates();
     for (size_t k = 1; k <= templates.size(); ++k) {
         const Layout& layout = templates[k - 1];
