@@ -125,3 +125,27 @@ TEST_F(HeroTest, AHeroOnItsSideLiesStillLongEnoughToLand) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace herotest;
+
+// A hero held up by its torso (as the rope or a ledge may hold it) lets its limbs hang still against
+// their limits. A leg whose narrow range the solver kept putting back would spin on in place, and its
+// foot would drag whatever it touches.
+TEST_F(HeroTest, LimbsOfAHeroHeldUpByItsTorsoHangStill) {
+    for (int charId = 1; charId <= 4; ++charId)
+        for (bool isHard : {false, true}) {
+            SCOPED_TRACE("hero " + std::to_string(charId) + (isHard ? " hard" : " normal"));
+            auto hero = makeHero(charId, isHard, 160, 200);
+            ASSERT_TRUE(hero);
+            hero->part(Role::torso)->body()->setBodyType(eng::BodyType::static_);
+            engine->runFor(3000);
+            for (const auto& part : hero->parts())
+                EXPECT_LT(std::abs(part->body()->getAngularVelocity()), 1) << part->name << ", degrees a second";
+            hero->removeSelf();
+            engine->runFrames(1);
+        }
+}
+
+}  // namespace
