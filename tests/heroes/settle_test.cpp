@@ -55,7 +55,7 @@ TEST_P(Settle, ComesToRestInOnePiece) {
             << part->name << " flew off";
     }
 
-    engine->runFor(3000);
+    engine->runFor(4000);  // a head that tips over to its limit takes a few seconds to get there
     if (const char* dir = std::getenv("MIPOTAFU_HERO_SHOTS")) {
         std::filesystem::create_directories(dir);
         const std::string name = hero->name + (isHard ? "-hard" : "-normal") + (onHill ? "-hill" : "");
