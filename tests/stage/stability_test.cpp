@@ -82,6 +82,39 @@ TEST_F(Stability, LevelStacksStandForTwoMinutesUnderTheHangingHero) {
     }
 }
 
+// What was played before leaves nothing behind in the physics: a level entered after another plays
+// exactly as it does entered first (Box2D's contact order would otherwise carry the old play's history).
+TEST_F(Stability, ALevelPlaysTheSameWhateverWasPlayedBeforeIt) {
+    auto picture = [this](int level) {
+        enter({{"mode", "level"}, {"level", level}});
+        engine().runFor(4000);
+        std::vector<double> out;
+        for (const auto& w : manager::state().blockList)
+            if (auto b = block::alive(w)) out.insert(out.end(), {b->x, b->y, b->rotation});
+        if (auto h = hero()) out.insert(out.end(), {h->getBodyX(), h->getBodyPos()});
+        return out;
+    };
+    const auto first = picture(39);
+    picture(38);
+    EXPECT_EQ(picture(39), first);
+}
+
+// A block that falls off the stack while the hero watch is paused (a continue on offer) or over is
+// still taken away once it is far below, instead of falling for ever.
+TEST_F(Stability, ABlockFallenFarBelowGoesWhileTheWatchIsPaused) {
+    enter({{"mode", "level"}, {"level", 12}});
+    engine().runFor(500);
+    engine().timers().pause(manager::state().timerId);
+    std::shared_ptr<block::Block> falling;
+    for (const auto& w : manager::state().blockList)
+        if (auto b = block::alive(w); b && b->body()) falling = b;
+    ASSERT_TRUE(falling);
+    falling->x = 160;  // over the middle of the stack, out of sight far below it
+    falling->y = manager::CLEAN_BELOW_Y + 100;
+    engine().runFor(300);
+    EXPECT_TRUE(falling->isRemoved());
+}
+
 // Below the screen blocks wait as static bodies until they come within reach; far above it they go.
 TEST_F(Stability, OnlyThePartOfTheStackNearTheScreenIsSimulated) {
     enter({{"mode", "challenge"}});
