@@ -238,3 +238,17 @@ TEST_F(Drawing, TexturesTheLastFrameDidNotUseAreLetGo) {
     EXPECT_TRUE(near(pixel(160, 240), Rgba{255, 0, 0, 255}));
     EXPECT_EQ(r.textureBytes(), (40u * 30 + 10 * 10) * 4);
 }
+
+// A picture made with its cut already in it draws as it is, with no composite; the mask still
+// decides what a touch hits.
+TEST_F(Drawing, AMaskAlreadyInThePictureOnlyCutsHitTests) {
+    auto& e = start();
+    auto white = newRect(e.root(), 160, 240, 100, 100);
+    auto mask = leftHalfMask(100, 100);
+    mask->inPicture = true;
+    white->setMask(mask);
+    EXPECT_TRUE(near(pixel(185, 240), Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(e.backend().renderer()->compositesBuilt(), 0);
+    EXPECT_TRUE(white->hitTest(135, 240));
+    EXPECT_FALSE(white->hitTest(185, 240));
+}

@@ -35,6 +35,9 @@ public:
     double maskX = 0, maskY = 0;  ///< offset of the mask's centre, in the object's local units
     double maskScaleX = 1, maskScaleY = 1;
     double maskRotation = 0;  ///< degrees, clockwise
+    /// The object's pictures already carry this cut (made at build time): drawing shows them as
+    /// they are, without a composite, and only hit tests read the mask.
+    bool inPicture = false;
 
     int width() const { return pixels_->width; }
     int height() const { return pixels_->height; }

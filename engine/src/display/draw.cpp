@@ -7,7 +7,7 @@ void DisplayObject::draw(Renderer& r, const Matrix& parentToRoot, double parentA
     if (!isVisible || alpha <= 0) return;
     Matrix m = parentToRoot * localTransform();
     double a = parentAlpha * alpha;
-    if (mask_)
+    if (mask_ && !mask_->inPicture)
         r.drawMasked(*this, m, a);
     else
         drawContent(r, m, a);
