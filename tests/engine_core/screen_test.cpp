@@ -252,3 +252,21 @@ TEST_F(Drawing, AMaskAlreadyInThePictureOnlyCutsHitTests) {
     EXPECT_TRUE(white->hitTest(135, 240));
     EXPECT_FALSE(white->hitTest(185, 240));
 }
+
+// A veil: a filled rectangle larger than its mask, the mask black where a hole is. It shows the
+// fill's colour and alpha around the hole and what lies beneath inside it, with no composite.
+TEST_F(Drawing, AVeilWithAHoleDrawsWithoutAComposite) {
+    auto& e = start();
+    newRect(e.root(), 160, 240, 320, 480)->setFillColor(1, 1, 1);
+    auto veil = newRect(e.root(), 160, 240, 400, 600);
+    veil->setFillColor(0, 0, 1);
+    veil->alpha = 0.5;
+    std::vector<std::uint8_t> grey(200 * 200, 255);
+    for (int y = 80; y < 120; ++y)
+        for (int x = 80; x < 120; ++x) grey[static_cast<size_t>(y * 200 + x)] = 0;
+    veil->setMask(Mask::fromPixels(200, 200, grey));
+    EXPECT_TRUE(near(pixel(160, 240), Rgba{255, 255, 255, 255}));
+    EXPECT_TRUE(near(pixel(100, 240), Rgba{128, 128, 255, 255}));
+    EXPECT_TRUE(near(pixel(10, 240), Rgba{255, 255, 255, 255}));  // outside the mask: cut
+    EXPECT_EQ(e.backend().renderer()->compositesBuilt(), 0);
+}

@@ -50,6 +50,7 @@ public:
     /// Changes whenever the placement changes; masked composites key on it.
     std::size_t placementSignature() const;
     const MaskPixels& pixels() const { return *pixels_; }
+    std::shared_ptr<const MaskPixels> sharedPixels() const { return pixels_; }
 
 private:
     std::shared_ptr<const MaskPixels> pixels_;
