@@ -2,7 +2,8 @@
 // same world: the deepest point of a time attack (all 30 sets built) and a challenge after 20 and
 // after 100 sets. The game's share of a frame is the frame minus the step; it should stay under
 // a quarter of the step, and the challenge's frame must not grow with the sets played.
-// Beside them, every frame of a time attack drawn at a phone's resolution.
+// Beside them, every frame of a time attack drawn at a phone's resolution, and the textures a
+// whole time attack leaves.
 //
 // A play gets there the way a player would: knocking the block under the hero four times a
 // second. A hero drifting towards an edge is pushed back to the middle, so that the play goes on
@@ -41,6 +42,7 @@
 #include "game_config.hpp"
 #include "eng/input.hpp"
 #include "eng/physics.hpp"
+#include "eng/render.hpp"
 #include "eng/scene.hpp"
 
 namespace {
@@ -89,6 +91,7 @@ public:
         engine_->step();
     }
     void draw() { engine_->draw(); }
+    double textureMb() { return static_cast<double>(engine_->backend().renderer()->textureBytes()) / (1024.0 * 1024.0); }
     double stepMs() { return engine_->physics().stepTimeMs(); }
     int bodies() { return engine_->physics().bodyCount(); }
     int setsBuilt() { return scene().play().currentSet - 1; }
@@ -184,12 +187,33 @@ void BM_TimeAttackDrawn(benchmark::State& state) {
     state.counters["sets_built"] = play.setsBuilt();
 }
 
+// A whole time attack (every set built, or the play over) at a phone's resolution, drawn every
+// fourth frame: the bytes held in textures at its end and at their most.
+void BM_TimeAttackTextures(benchmark::State& state) {
+    for (auto _ : state) {
+        DeepPlay play("timeattack", 0, 1080, 2340);
+        double most = 0;
+        for (long long f = 0; f < kMaxSetUpFrames && !play.ended() && play.setsBuilt() < 30; ++f) {
+            play.frame();
+            if (f % 4 == 0) {
+                play.draw();
+                most = std::max(most, play.textureMb());
+            }
+        }
+        play.draw();
+        state.counters["texture_mib_end"] = play.textureMb();
+        state.counters["texture_mib_most"] = std::max(most, play.textureMb());
+        state.counters["sets_built"] = play.setsBuilt();
+    }
+}
+
 void BM_TimeAttackDeepestFrame(benchmark::State& state) { measure(state, "timeattack", 30); }
 void BM_ChallengeFrame(benchmark::State& state) { measure(state, "challenge", static_cast<int>(state.range(0))); }
 
 BENCHMARK(BM_TimeAttackDeepestFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChallengeFrame)->Arg(20)->Arg(100)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TimeAttackDrawn)->Args({1080, 2340})->Args({320, 480})->Iterations(1800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeAttackTextures)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

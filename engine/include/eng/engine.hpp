@@ -79,6 +79,8 @@ public:
     virtual ~ProgramState() = default;
 };
 
+class FrameLog;
+
 class Engine {
 public:
     Engine(EngineConfig config, std::unique_ptr<Backend> backend);
@@ -185,6 +187,7 @@ public:
 
 private:
     void runDeferred();
+    void sceneChangeEnded();
     void releaseFreedMemory();
     EngineConfig config_;
     std::unique_ptr<Backend> backend_;
@@ -207,9 +210,11 @@ private:
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Native> native_;
     std::unique_ptr<Http> http_;
+    std::unique_ptr<FrameLog> frameLog_;
     std::vector<std::function<void()>> deferred_;
     std::vector<std::function<void()>> backgroundHooks_;
     bool mustDraw_ = true;
+    bool releaseAfterDraw_ = false;
     std::size_t drawnSignature_ = 0;
     long long drawnFrames_ = 0, skippedDraws_ = 0;
     std::unique_ptr<ProgramState> program_;

@@ -58,6 +58,9 @@ public:
     /// Whether a picture's decoded pixels are freed once its texture holds them (the screen's
     /// renderer; an offscreen one keeps them, since composites are drawn from them again).
     void dropPixelsOnUpload(bool drop) { dropPixels_ = drop; }
+    /// Pictures first uploaded while this is on are scaled bilinearly (pictures that stand in for
+    /// a composite, which is sampled so); others keep nearest sampling.
+    void setSmoothPictures(bool smooth) { smooth_ = smooth; }
     /// The texture of a picture, cached by path; nullptr when the file is missing.
     SDL_Texture* texture(const std::string& path);
     /// A texture cached under a key, made from a surface by `make` on first use (the surface is
@@ -73,20 +76,33 @@ public:
     long long compositesBuilt() const { return compositesBuilt_; }
     /// Forgets composites of objects not drawn for a while (call once per drawn frame).
     void endFrame();
+    /// Frees every texture (pictures, cached and owned textures, composites) that the last drawn
+    /// frame did not use: once a scene change is over, what the old screen showed. A picture
+    /// drawn again later is decoded and uploaded again.
+    void dropUndrawn();
+    /// Bytes of pixels held in live textures (a memory figure; queries each texture).
+    std::size_t textureBytes() const;
 
 private:
     struct Composite;
     SDL_Texture* whiteTexture();
+    bool drawMaskAsTint(DisplayObject& obj, const Matrix& m, double alpha);
+    SDL_Texture* maskTexture(const Mask& mask);
     SDL_Texture* buildComposite(DisplayObject& obj, double scale, Bounds local, int pw, int ph);
 
     SDL_Renderer* sdl_;
     Assets& assets_;
     Matrix toPixels_;
     SDL_Texture* white_ = nullptr;
-    std::unordered_map<std::string, SDL_Texture*> images_;
+    struct Picture {
+        SDL_Texture* tex = nullptr;
+        long long lastDrawn = 0;
+    };
+    std::unordered_map<std::string, Picture> images_;
     struct Cached {
         SDL_Texture* tex;
         std::list<std::string>::iterator lru;
+        long long lastDrawn = 0;
     };
     std::unordered_map<std::string, Cached> cached_;
     std::list<std::string> lru_;
@@ -97,9 +113,16 @@ private:
         long long lastDrawn = 0;
     };
     std::unordered_map<unsigned long long, Owned> owned_;
+    struct MaskTexture {
+        std::weak_ptr<const MaskPixels> pixels;
+        SDL_Texture* tex = nullptr;
+        long long lastDrawn = 0;
+    };
+    std::unordered_map<const MaskPixels*, MaskTexture> maskTextures_;
     long long drawnFrames_ = 0;
     long long compositesBuilt_ = 0;
     bool dropPixels_ = false;
+    bool smooth_ = false;
 };
 
 }  // namespace eng

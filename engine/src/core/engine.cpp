@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "core/frame_log.hpp"
 #include "display/signature.hpp"
 #include "eng/assets.hpp"
 #include "eng/audio.hpp"
@@ -107,6 +108,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
     audio_ = std::make_unique<Audio>(*this);
     native_ = std::make_unique<Native>(*this);
     http_ = std::make_unique<Http>(*this);
+    frameLog_ = std::make_unique<FrameLog>();
 }
 
 Engine::~Engine() {
@@ -206,7 +208,7 @@ int Engine::run(long long maxFrames) {
         const int owed = pacer.owedSteps(backend_->clockMs());
         for (int i = 0; i < owed && more(); ++i) step();
         const bool changing = scenes_->isChanging();
-        if (wasChanging && !changing) releaseFreedMemory();
+        if (wasChanging && !changing) sceneChangeEnded();
         wasChanging = changing;
         if (owed > 0) {
             drawIfChanged();
@@ -217,9 +219,16 @@ int Engine::run(long long maxFrames) {
     return 0;
 }
 
-// A scene change frees the last screen's pictures, sounds and texts, but the C library keeps
-// the freed pages for later; once the new screen stands, they go back to the system.
+void Engine::sceneChangeEnded() {
+    releaseAfterDraw_ = true;
+    mustDraw_ = true;
+}
+
+// Once the new screen stands (its first frame drawn), the textures only the old screen used go,
+// and so do the pages the C library keeps of what the old screen freed: back to the system.
 void Engine::releaseFreedMemory() {
+    releaseAfterDraw_ = false;
+    if (Renderer* r = backend_->renderer()) r->dropUndrawn();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
@@ -241,11 +250,14 @@ void Engine::drawIfChanged() {
         ++skippedDraws_;
         return;
     }
+    frameLog_->beforeDraw();
     draw();
     backend_->present();
+    frameLog_->afterPresent(frame_);
     ++drawnFrames_;
     drawnSignature_ = signature;
     mustDraw_ = false;
+    if (releaseAfterDraw_) releaseFreedMemory();
 }
 
 void Engine::defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }

@@ -21,12 +21,14 @@ Renderer::Renderer(SDL_Renderer* sdl, Assets& assets) : sdl_(sdl), assets_(asset
 
 Renderer::~Renderer() {
     composites_.clear();
-    for (auto& [k, t] : images_)
-        if (t) SDL_DestroyTexture(t);
+    for (auto& [k, p] : images_)
+        if (p.tex) SDL_DestroyTexture(p.tex);
     for (auto& [k, c] : cached_)
         if (c.tex) SDL_DestroyTexture(c.tex);
     for (auto& [k, o] : owned_)
         if (o.tex) SDL_DestroyTexture(o.tex);
+    for (auto& [k, t] : maskTextures_)
+        if (t.tex) SDL_DestroyTexture(t.tex);
     if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -43,12 +45,16 @@ void Renderer::clear(Color c) {
 
 SDL_Texture* Renderer::texture(const std::string& path) {
     auto it = images_.find(path);
-    if (it != images_.end()) return it->second;
+    if (it != images_.end()) {
+        it->second.lastDrawn = drawnFrames_;
+        return it->second.tex;
+    }
     SDL_Surface* s = assets_.surface(path);
     SDL_Texture* t = s ? SDL_CreateTextureFromSurface(sdl_, s) : nullptr;
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (t && smooth_) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     if (t && dropPixels_) assets_.dropPixels(path);
-    images_[path] = t;
+    images_[path] = Picture{t, drawnFrames_};
     return t;
 }
 
@@ -56,6 +62,7 @@ SDL_Texture* Renderer::cachedTexture(const std::string& key, const std::function
     auto it = cached_.find(key);
     if (it != cached_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second.lru);
+        it->second.lastDrawn = drawnFrames_;
         return it->second.tex;
     }
     SDL_Surface* s = make();
@@ -63,7 +70,7 @@ SDL_Texture* Renderer::cachedTexture(const std::string& key, const std::function
     if (s) SDL_FreeSurface(s);
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     lru_.push_front(key);
-    cached_[key] = Cached{t, lru_.begin()};
+    cached_[key] = Cached{t, lru_.begin(), drawnFrames_};
     while (cached_.size() > maxCachedTextures) {
         auto old = cached_.find(lru_.back());
         if (old->second.tex) SDL_DestroyTexture(old->second.tex);
@@ -132,6 +139,54 @@ void Renderer::drawTexture(SDL_Texture* tex, const PixelRect* src, double x, dou
     SDL_SetTextureAlphaMod(tex, channel(alpha));
     SDL_RenderCopyExF(sdl_, tex, src ? &srcRect : nullptr, &dst, angle * 180 / std::numbers::pi, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::dropUndrawn() {
+    const long long last = drawnFrames_ - 1;
+    std::erase_if(images_, [&](const auto& kv) {
+        if (!kv.second.tex || kv.second.lastDrawn >= last) return false;  // a missing file stays known
+        if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
+        return true;
+    });
+    for (auto it = cached_.begin(); it != cached_.end();) {
+        if (it->second.lastDrawn >= last) {
+            ++it;
+            continue;
+        }
+        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+        lru_.erase(it->second.lru);
+        it = cached_.erase(it);
+    }
+    std::erase_if(composites_, [&](const auto& kv) { return kv.second->lastDrawn < last; });
+    std::erase_if(maskTextures_, [&](const auto& kv) {
+        if (kv.second.lastDrawn >= last) return false;
+        if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
+        return true;
+    });
+    std::erase_if(owned_, [&](const auto& kv) {
+        if (kv.second.lastDrawn >= last) return false;
+        if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
+        return true;
+    });
+}
+
+namespace {
+std::size_t bytesOf(SDL_Texture* t) {
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    if (!t || SDL_QueryTexture(t, &format, nullptr, &w, &h) != 0) return 0;
+    return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * SDL_BYTESPERPIXEL(format);
+}
+}  // namespace
+
+std::size_t Renderer::textureBytes() const {
+    std::size_t n = bytesOf(white_);
+    for (const auto& [k, p] : images_) n += bytesOf(p.tex);
+    for (const auto& [k, c] : cached_) n += bytesOf(c.tex);
+    for (const auto& [k, c] : composites_) n += bytesOf(c->tex);
+    for (const auto& [k, o] : owned_) n += bytesOf(o.tex);
+    for (const auto& [k, t] : maskTextures_) n += bytesOf(t.tex);
+    return n;
 }
 
 }  // namespace eng
