@@ -238,3 +238,35 @@ TEST_F(Drawing, TexturesTheLastFrameDidNotUseAreLetGo) {
     EXPECT_TRUE(near(pixel(160, 240), Rgba{255, 0, 0, 255}));
     EXPECT_EQ(r.textureBytes(), (40u * 30 + 10 * 10) * 4);
 }
+
+// A picture made with its cut already in it draws as it is, with no composite; the mask still
+// decides what a touch hits.
+TEST_F(Drawing, AMaskAlreadyInThePictureOnlyCutsHitTests) {
+    auto& e = start();
+    auto white = newRect(e.root(), 160, 240, 100, 100);
+    auto mask = leftHalfMask(100, 100);
+    mask->inPicture = true;
+    white->setMask(mask);
+    EXPECT_TRUE(near(pixel(185, 240), Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(e.backend().renderer()->compositesBuilt(), 0);
+    EXPECT_TRUE(white->hitTest(135, 240));
+    EXPECT_FALSE(white->hitTest(185, 240));
+}
+
+// A veil: a filled rectangle larger than its mask, the mask black where a hole is. It shows the
+// fill's colour and alpha around the hole and what lies beneath inside it, with no composite.
+TEST_F(Drawing, AVeilWithAHoleDrawsWithoutAComposite) {
+    auto& e = start();
+    newRect(e.root(), 160, 240, 320, 480)->setFillColor(1, 1, 1);
+    auto veil = newRect(e.root(), 160, 240, 400, 600);
+    veil->setFillColor(0, 0, 1);
+    veil->alpha = 0.5;
+    std::vector<std::uint8_t> grey(200 * 200, 255);
+    for (int y = 80; y < 120; ++y)
+        for (int x = 80; x < 120; ++x) grey[static_cast<size_t>(y * 200 + x)] = 0;
+    veil->setMask(Mask::fromPixels(200, 200, grey));
+    EXPECT_TRUE(near(pixel(160, 240), Rgba{255, 255, 255, 255}));
+    EXPECT_TRUE(near(pixel(100, 240), Rgba{128, 128, 255, 255}));
+    EXPECT_TRUE(near(pixel(10, 240), Rgba{255, 255, 255, 255}));  // outside the mask: cut
+    EXPECT_EQ(e.backend().renderer()->compositesBuilt(), 0);
+}

@@ -51,6 +51,15 @@ TEST(ArtMatchesShapes, BlockImagesAndMasksCoverTheirOutlines) {
         for (const auto& piece : o.pieces)
             for (const auto& q : shapes_test::probes(piece, PULL))
                 EXPECT_GT(mask.red(static_cast<int>(o.width() / 2 + q.x), static_cast<int>(o.height() / 2 + q.y)), 200);
+        // The game draws the picture without compositing its mask, so the cut is already in it:
+        // alpha is the coverage times itself, as the engine's composite would make it.
+        int uncut = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const int k = mask.red(x, y), expected = (k * k + 127) / 255;
+                uncut += std::abs(img.alpha(x, y) - expected) > 1;
+            }
+        EXPECT_EQ(uncut, 0);
         for (int r = 0; r < o.rows; ++r)
             for (int c = 0; c < o.cols; ++c) {
                 bool owned = false;

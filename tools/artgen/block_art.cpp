@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -221,6 +223,32 @@ void drawCandy(cairo_t* cr, const geo::BlockOutline& o) {
     cairo_fill(cr);
 }
 
+// A block's mask is its own coverage, so the art is written with the cut already made (alpha
+// times coverage, nothing under half a level, as the engine cuts): the game then draws the
+// picture as it is and keeps the mask for hit tests only, with no composite per screen size.
+void applyOwnMask(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < cairo_image_surface_get_height(s); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < cairo_image_surface_get_width(s); ++x) {
+            const std::uint32_t px = row[x];
+            const double k = (px >> 24) / 255.0;
+            if ((px >> 24) * k < 0.5) {
+                row[x] = 0;
+                continue;
+            }
+            // Premultiplied channels scale with the alpha.
+            std::uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                out |= static_cast<std::uint32_t>(std::lround(((px >> shift) & 0xff) * k)) << shift;
+            row[x] = out;
+        }
+    }
+    cairo_surface_mark_dirty(s);
+}
+
 void drawBlock(cairo_t* cr, const geo::BlockOutline& o, Rgb base) {
     cairo_translate(cr, o.width() / 2, o.height() / 2);
     switch (o.look) {
@@ -253,13 +281,14 @@ void drawBlockArt(Output& out) {
         const int w = static_cast<int>(o.width()), h = static_cast<int>(o.height());
         Canvas art(w, h);
         drawBlock(art.cr(), o, tagColour(info::byName(o.name)->color));
-        out.png("images/tafu/block/" + o.name + ".png", art);
         // The mask is the art's coverage: cairo writes an A8 surface as a greyscale PNG.
         Canvas grey(w, h, CAIRO_FORMAT_A8);
         cairo_set_source_surface(grey.cr(), art.surface(), 0, 0);
         cairo_set_operator(grey.cr(), CAIRO_OPERATOR_SOURCE);
         cairo_paint(grey.cr());
         out.png("images/tafu/block/" + o.name + "-mask2.png", grey);
+        applyOwnMask(art.surface());
+        out.png("images/tafu/block/" + o.name + ".png", art);
     }
 }
 

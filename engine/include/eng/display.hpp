@@ -35,6 +35,9 @@ public:
     double maskX = 0, maskY = 0;  ///< offset of the mask's centre, in the object's local units
     double maskScaleX = 1, maskScaleY = 1;
     double maskRotation = 0;  ///< degrees, clockwise
+    /// The object's pictures already carry this cut (made at build time): drawing shows them as
+    /// they are, without a composite, and only hit tests read the mask.
+    bool inPicture = false;
 
     int width() const { return pixels_->width; }
     int height() const { return pixels_->height; }
@@ -47,6 +50,7 @@ public:
     /// Changes whenever the placement changes; masked composites key on it.
     std::size_t placementSignature() const;
     const MaskPixels& pixels() const { return *pixels_; }
+    std::shared_ptr<const MaskPixels> sharedPixels() const { return pixels_; }
 
 private:
     std::shared_ptr<const MaskPixels> pixels_;

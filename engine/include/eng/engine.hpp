@@ -79,6 +79,8 @@ public:
     virtual ~ProgramState() = default;
 };
 
+class FrameLog;
+
 class Engine {
 public:
     Engine(EngineConfig config, std::unique_ptr<Backend> backend);
@@ -208,6 +210,7 @@ private:
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Native> native_;
     std::unique_ptr<Http> http_;
+    std::unique_ptr<FrameLog> frameLog_;
     std::vector<std::function<void()>> deferred_;
     std::vector<std::function<void()>> backgroundHooks_;
     bool mustDraw_ = true;

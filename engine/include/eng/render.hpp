@@ -58,6 +58,9 @@ public:
     /// Whether a picture's decoded pixels are freed once its texture holds them (the screen's
     /// renderer; an offscreen one keeps them, since composites are drawn from them again).
     void dropPixelsOnUpload(bool drop) { dropPixels_ = drop; }
+    /// Pictures first uploaded while this is on are scaled bilinearly (pictures that stand in for
+    /// a composite, which is sampled so); others keep nearest sampling.
+    void setSmoothPictures(bool smooth) { smooth_ = smooth; }
     /// The texture of a picture, cached by path; nullptr when the file is missing.
     SDL_Texture* texture(const std::string& path);
     /// A texture cached under a key, made from a surface by `make` on first use (the surface is
@@ -83,6 +86,8 @@ public:
 private:
     struct Composite;
     SDL_Texture* whiteTexture();
+    bool drawMaskAsTint(DisplayObject& obj, const Matrix& m, double alpha);
+    SDL_Texture* maskTexture(const Mask& mask);
     SDL_Texture* buildComposite(DisplayObject& obj, double scale, Bounds local, int pw, int ph);
 
     SDL_Renderer* sdl_;
@@ -108,9 +113,16 @@ private:
         long long lastDrawn = 0;
     };
     std::unordered_map<unsigned long long, Owned> owned_;
+    struct MaskTexture {
+        std::weak_ptr<const MaskPixels> pixels;
+        SDL_Texture* tex = nullptr;
+        long long lastDrawn = 0;
+    };
+    std::unordered_map<const MaskPixels*, MaskTexture> maskTextures_;
     long long drawnFrames_ = 0;
     long long compositesBuilt_ = 0;
     bool dropPixels_ = false;
+    bool smooth_ = false;
 };
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "core/frame_log.hpp"
 #include "display/signature.hpp"
 #include "eng/assets.hpp"
 #include "eng/audio.hpp"
@@ -107,6 +108,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
     audio_ = std::make_unique<Audio>(*this);
     native_ = std::make_unique<Native>(*this);
     http_ = std::make_unique<Http>(*this);
+    frameLog_ = std::make_unique<FrameLog>();
 }
 
 Engine::~Engine() {
@@ -248,8 +250,10 @@ void Engine::drawIfChanged() {
         ++skippedDraws_;
         return;
     }
+    frameLog_->beforeDraw();
     draw();
     backend_->present();
+    frameLog_->afterPresent(frame_);
     ++drawnFrames_;
     drawnSignature_ = signature;
     mustDraw_ = false;

@@ -85,6 +85,7 @@ SDL_Texture* Renderer::buildComposite(DisplayObject& obj, double scale, Bounds l
 void Renderer::drawMasked(DisplayObject& obj, const Matrix& m, double alpha) {
     const Mask* mask = obj.mask();
     if (!mask || mask->width() <= 0 || mask->height() <= 0) return;  // an empty mask cuts everything
+    if (drawMaskAsTint(obj, m, alpha)) return;
     bool any = false;
     Bounds content = obj.boundsThrough(Matrix{}, any);
     if (!any) return;
@@ -123,6 +124,11 @@ void Renderer::drawMasked(DisplayObject& obj, const Matrix& m, double alpha) {
 void Renderer::endFrame() {
     ++drawnFrames_;
     std::erase_if(composites_, [this](const auto& kv) { return drawnFrames_ - kv.second->lastDrawn > 120; });
+    std::erase_if(maskTextures_, [this](const auto& kv) {
+        if (drawnFrames_ - kv.second.lastDrawn <= 120 && !kv.second.pixels.expired()) return false;
+        if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
+        return true;
+    });
     std::erase_if(owned_, [this](const auto& kv) {
         if (drawnFrames_ - kv.second.lastDrawn <= 120) return false;
         if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);

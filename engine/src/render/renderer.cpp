@@ -27,6 +27,8 @@ Renderer::~Renderer() {
         if (c.tex) SDL_DestroyTexture(c.tex);
     for (auto& [k, o] : owned_)
         if (o.tex) SDL_DestroyTexture(o.tex);
+    for (auto& [k, t] : maskTextures_)
+        if (t.tex) SDL_DestroyTexture(t.tex);
     if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -50,6 +52,7 @@ SDL_Texture* Renderer::texture(const std::string& path) {
     SDL_Surface* s = assets_.surface(path);
     SDL_Texture* t = s ? SDL_CreateTextureFromSurface(sdl_, s) : nullptr;
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (t && smooth_) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     if (t && dropPixels_) assets_.dropPixels(path);
     images_[path] = Picture{t, drawnFrames_};
     return t;
@@ -155,6 +158,11 @@ void Renderer::dropUndrawn() {
         it = cached_.erase(it);
     }
     std::erase_if(composites_, [&](const auto& kv) { return kv.second->lastDrawn < last; });
+    std::erase_if(maskTextures_, [&](const auto& kv) {
+        if (kv.second.lastDrawn >= last) return false;
+        if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
+        return true;
+    });
     std::erase_if(owned_, [&](const auto& kv) {
         if (kv.second.lastDrawn >= last) return false;
         if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
@@ -177,6 +185,7 @@ std::size_t Renderer::textureBytes() const {
     for (const auto& [k, c] : cached_) n += bytesOf(c.tex);
     for (const auto& [k, c] : composites_) n += bytesOf(c->tex);
     for (const auto& [k, o] : owned_) n += bytesOf(o.tex);
+    for (const auto& [k, t] : maskTextures_) n += bytesOf(t.tex);
     return n;
 }
 

@@ -113,7 +113,11 @@ BlockPtr create(const CreateArgs& args) {
     block->y = args.y + kind.yOffset;
     block->xScale = block->yScale = args.id > 45 ? 0.52 : 0.53;
     args.group.insert(block);
-    if (auto mask = eng::loadMaskIfPresent("images/tafu/block/" + kind.name + "-mask2.png")) block->setMask(mask);
+    // The block's art is written with its mask applied; the mask stays for the hit test.
+    if (auto mask = eng::loadMaskIfPresent("images/tafu/block/" + kind.name + "-mask2.png")) {
+        mask->inPicture = true;
+        block->setMask(mask);
+    }
     if (args.setId && *args.setId <= 3) fadeIn(block);
     state().blockList.push_back(block);
     eng::current().physics().addBody(*block, eng::BodyType::dynamic, internal::blockShapes().get(kind.name));

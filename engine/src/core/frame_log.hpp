@@ -1,0 +1,51 @@
+#pragma once
+// A measuring aid for the desktop loop: with MIPOTAFU_FRAME_LOG=FILE in the environment, each
+// drawn frame appends one line "frame draw_cpu_ms gap_ms": the main thread's CPU for drawing and
+// presenting it, and the wall time since the previous present.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace eng {
+
+class FrameLog {
+public:
+    FrameLog() {
+        if (const char* path = std::getenv("MIPOTAFU_FRAME_LOG")) file_ = std::fopen(path, "w");
+    }
+    ~FrameLog() {
+        if (file_) std::fclose(file_);
+    }
+    FrameLog(const FrameLog&) = delete;
+    FrameLog& operator=(const FrameLog&) = delete;
+
+    void beforeDraw() {
+        if (file_) cpuAtStart_ = threadCpuMs();
+    }
+    void afterPresent(long long frame) {
+        if (!file_) return;
+        const auto now = std::chrono::steady_clock::now();
+        const double gap = havePresented_ ? std::chrono::duration<double, std::milli>(now - lastPresent_).count() : 0;
+        std::fprintf(file_, "%lld %.3f %.3f\n", frame, threadCpuMs() - cpuAtStart_, gap);
+        lastPresent_ = now;
+        havePresented_ = true;
+    }
+
+private:
+    static double threadCpuMs() {
+#ifdef __EMSCRIPTEN__
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+#else
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+#endif
+    }
+    std::FILE* file_ = nullptr;
+    double cpuAtStart_ = 0;
+    std::chrono::steady_clock::time_point lastPresent_;
+    bool havePresented_ = false;
+};
+
+}  // namespace eng
