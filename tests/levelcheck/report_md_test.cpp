@@ -26,6 +26,7 @@ TEST(ReportMarkdown, ReportHoldsHeaderSummaryProblemsBandsAndTableInOrder) {
     RunInfo info;
     info.date = "2024-05-01 10:00";
     info.binary = "build/app/mipotafu";
+    info.build = "main at 0123abc";
     info.levels = "1-25";
     info.wallSeconds = 3725;
     info.jobs = 7;
@@ -33,7 +34,7 @@ TEST(ReportMarkdown, ReportHoldsHeaderSummaryProblemsBandsAndTableInOrder) {
     const char* const expected[] = {
         "# Level check: normal levels\n",
         "- Date: 2024-05-01 10:00\n",
-        "- Binary: `build/app/mipotafu`\n",
+        "- Binary: `build/app/mipotafu`, built from main at 0123abc\n",
         "- Seeds: 1-3 (3)\n",
         "- Levels: 1-25 (3 with results, 7 runs)\n",
         "- Total wall time: 1h 02m 05s with 7 jobs\n",

@@ -14,6 +14,7 @@ TEST(RunInfo, RoundTripsAndRejectsWhatItDidNotWrite) {
     RunInfo info;
     info.date = "2024-05-01 10:00";
     info.binary = "build/app/mipotafu";
+    info.build = "main at 0123abc";
     info.levels = "1-3,7";
     info.seeds = {1, 18446744073709551615u};
     info.hard = true;
@@ -29,6 +30,7 @@ TEST(RunInfo, RoundTripsAndRejectsWhatItDidNotWrite) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->date, info.date);
     EXPECT_EQ(back->binary, info.binary);
+    EXPECT_EQ(back->build, info.build);
     EXPECT_EQ(back->levels, info.levels);
     EXPECT_EQ(back->seeds, info.seeds);
     EXPECT_TRUE(back->hard);

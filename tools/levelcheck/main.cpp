@@ -80,6 +80,7 @@ int run(const Options& o) {
     RunInfo info;
     info.date = localTimeNow();
     info.binary = o.binary;
+    info.build = o.build;
     info.levels = o.levelsText;
     info.seeds = o.seeds;
     info.hard = o.hard;

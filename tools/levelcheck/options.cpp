@@ -26,6 +26,7 @@ const std::map<std::string, Setter>& setters() {
     static const std::map<std::string, Setter> table{
         {"--binary", [](const std::string& v, Options& o) { o.binary = v; return std::string(); }},
         {"--out", [](const std::string& v, Options& o) { o.out = v; return std::string(); }},
+        {"--build", [](const std::string& v, Options& o) { o.build = v; return std::string(); }},
         {"--from", [](const std::string& v, Options& o) { o.from = v; return std::string(); }},
         {"--levels",
          [](const std::string& v, Options& o) -> std::string {
@@ -127,7 +128,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, unsigned cores)
 }
 
 std::string usage() {
-    return "Usage: levelcheck --binary PATH --out DIR [--levels 1-200] [--seeds 1,2,3] [--profiles LIST]\n"
+    return "Usage: levelcheck --binary PATH [--build TEXT] --out DIR [--levels 1-200] [--seeds 1,2,3] [--profiles LIST]\n"
            "                  [--jobs N] [--hard] [--timeout SECONDS]\n"
            "       levelcheck --from PLAYS.jsonl --out DIR [--levels LIST] [--seeds LIST] [--hard]\n"
            "\n"
@@ -136,6 +137,7 @@ std::string usage() {
            "The stderr of runs that broke is kept in DIR/logs/.\n"
            "\n"
            "  --binary PATH      the game binary\n"
+           "  --build TEXT       what the binary was built from (a commit, say), shown in the report\n"
            "  --levels LIST      levels such as 1-200 or 1-3,7,10-12 (default 1-200)\n"
            "  --seeds LIST       seeds, the same way (default 1,2,3)\n"
            "  --profiles LIST    the bot's player profiles, such as expert,casual,novice (default: expert);\n"

@@ -12,6 +12,7 @@ namespace levelcheck {
 struct Options {
     bool help = false;
     std::string binary;
+    std::string build;  ///< what the binary was built from, such as a commit; for the report
     std::string levelsText = "1-200";
     std::vector<std::uint64_t> levels;
     std::vector<std::uint64_t> seeds{1, 2, 3};

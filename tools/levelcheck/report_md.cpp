@@ -50,12 +50,17 @@ std::string seedList(const std::vector<std::uint64_t>& seeds) {
     return seeds.empty() ? "none" : formatRanges(seeds) + " (" + std::to_string(seeds.size()) + ")";
 }
 
+std::string binaryLine(const RunInfo& info) {
+    const std::string path = info.binary.empty() ? "unknown" : "`" + info.binary + "`";
+    return info.build.empty() ? path : path + ", built from " + info.build;
+}
+
 void header(std::ostringstream& out, const Summary& summary, const RunInfo& info, int unreadableLines) {
     out << "# Level check: " << (summary.hard ? "hard" : "normal") << " levels"
         << (summary.profile.empty() ? "" : ", " + summary.profile + " player") << "\n\n";
     out << "- Date: " << (info.date.empty() ? "unknown" : info.date);
     if (!info.rebuiltFrom.empty()) out << " (report rebuilt " << localTimeNow() << " from " << info.rebuiltFrom << ")";
-    out << "\n- Binary: " << (info.binary.empty() ? "unknown" : "`" + info.binary + "`") << "\n";
+    out << "\n- Binary: " << binaryLine(info) << "\n";
     out << "- Seeds: " << seedList(info.seeds.empty() ? summary.seeds : info.seeds) << "\n";
     std::vector<int> withResults;
     for (const auto& l : summary.levels) withResults.push_back(l.level);
@@ -159,7 +164,7 @@ std::string renderProfiles(const std::vector<Summary>& profiles, const RunInfo& 
     const bool hard = !profiles.empty() && profiles.front().hard;
     out << "# Level check: " << (hard ? "hard" : "normal") << " levels, " << counted(profiles.size(), "player profile") << "\n\n";
     out << "- Date: " << (info.date.empty() ? "unknown" : info.date) << "\n";
-    out << "- Binary: " << (info.binary.empty() ? "unknown" : "`" + info.binary + "`") << "\n";
+    out << "- Binary: " << binaryLine(info) << "\n";
     if (info.wallSeconds) out << "- Total wall time: " << formatDuration(*info.wallSeconds) << (info.jobs > 0 ? " with " + std::to_string(info.jobs) + " jobs" : "") << "\n";
     if (info.interrupted) out << "- **Interrupted**: " << info.shardsRun << " of " << info.shardsTotal << " runs made\n";
     out << "\nEach profile has its own report and chart: `report-PROFILE.md`, `report-PROFILE.png`.\n";

@@ -17,7 +17,7 @@ std::string localTimeNow() {
 }
 
 std::string writeRunInfo(const std::filesystem::path& path, const RunInfo& info) {
-    nlohmann::json j{{"date", info.date},       {"binary", info.binary},
+    nlohmann::json j{{"date", info.date},       {"binary", info.binary}, {"build", info.build},
                      {"levels", info.levels},   {"seeds", info.seeds},
                      {"hard", info.hard},       {"jobs", info.jobs},
                      {"shards_total", info.shardsTotal}, {"shards_run", info.shardsRun},
@@ -39,6 +39,7 @@ std::optional<RunInfo> readRunInfo(const std::filesystem::path& path) {
         RunInfo info;
         info.date = j.value("date", "");
         info.binary = j.value("binary", "");
+        info.build = j.value("build", "");
         info.levels = j.value("levels", "");
         info.seeds = j.value("seeds", std::vector<std::uint64_t>{});
         info.hard = j.value("hard", false);

@@ -14,6 +14,7 @@ namespace levelcheck {
 struct RunInfo {
     std::string date;    ///< local time the run started, "YYYY-MM-DD HH:MM"
     std::string binary;  ///< empty when unknown
+    std::string build;   ///< what the binary was built from, such as a commit; empty when unknown
     std::string levels;  ///< as asked, such as "1-200"
     std::vector<std::uint64_t> seeds;
     bool hard = false;

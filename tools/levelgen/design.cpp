@@ -173,13 +173,19 @@ double difficulty(const Layout& layout) {
 }
 
 int setCountFor(int n) {
-    // The casual player clears about 82 % of stacks of three of the steadiest sets, 69 % of four and
-    // 44 % of five: past level 60 the share of longer stacks grows evenly, so that a band of levels
-    // is a little harder than the one before, down to about half cleared at level 200.
-    const double extra = std::clamp((n - 60) / 140.0, 0.0, 1.0) * 1.8;
+    // The casual player clears about 96 % of stacks of three of the steadiest sets, 76 % of four and
+    // 59 % of five: past level 40 the share of longer stacks grows evenly, so that a band of levels
+    // is a little harder than the one before, down to about half cleared at level 200 (most of five
+    // sets there, the first of six).
+    const double extra = std::clamp((n - 40) / 160.0, 0.0, 1.0) * 2.2;
     const double spread = std::fmod(n * 0.6180339887, 1.0);  // evenly spread, the same every run
     const int sets = 3 + static_cast<int>(extra) + (extra - std::floor(extra) > spread ? 1 : 0);
     return isBreather(n) ? std::max(3, sets - 1) : sets;
+}
+
+size_t amongFor(int n) {
+    if (isBreather(n)) return 4;
+    return 6 + static_cast<size_t>(std::lround(std::clamp((n - 19) / 181.0, 0.0, 1.0) * 8));
 }
 
 std::vector<int> drawSets(int setCount, double target, const TemplateFacts& facts, const SetRules& rules, std::mt19937& rng) {
@@ -194,7 +200,8 @@ std::vector<int> drawSets(int setCount, double target, const TemplateFacts& fact
             if (!facts.usable[static_cast<size_t>(k)] || !rules.allowed(s, k)) continue;
             if (!list.empty() && list.back() == k) continue;  // no set twice in a row
             if (!list.empty() && !keepsFooting(facts.layouts[static_cast<size_t>(list.back())], facts.layouts[static_cast<size_t>(k)])) continue;
-            ranked.push_back({std::abs(facts.survival[static_cast<size_t>(k)] - want), k});
+            const double steadiness = facts.steadiness.empty() ? 0 : facts.steadiness[static_cast<size_t>(k)];
+            ranked.push_back({std::abs(facts.survival[static_cast<size_t>(k)] - want) - steadiness, k});
         }
         std::sort(ranked.begin(), ranked.end());
         ranked.resize(std::min(ranked.size(), rules.among));
@@ -223,6 +230,7 @@ Level designLevel(int n, const TemplateFacts& facts, int previousFirst, std::mt1
         varied = room > 0 ? 1 + static_cast<int>(rng() % static_cast<unsigned>(room)) : 0;
     }
     SetRules rules;
+    rules.among = amongFor(n);
     rules.allowed = [&](int s, int k) {
         if (s == 0 && k == previousFirst) return false;
         return s == varied ? !plain(k) : plain(k);

@@ -32,11 +32,14 @@ struct TemplateFacts {
     std::vector<bool> usable;      ///< may be drawn for a generated level
     std::vector<bool> symmetric;   ///< mirror-symmetric: may be drawn for a signature level
     std::vector<Layout> layouts;   ///< the templates themselves, for how one rests on the next
+    /// How much better than their length the real levels that hold it fare, casual and novice players
+    /// added (0 where too few plays tell): tells apart the templates the probes clear every time.
+    std::vector<double> steadiness;
 };
 
 /// Every tenth level is a breather: a set fewer and a step easier than its neighbours.
 inline bool isBreather(int n) { return n % 10 == 0; }
-/// Sets of level n: three up to level 60, then ever more levels of four and five, most of five by 200;
+/// Sets of level n: three up to level 40, then ever more levels of four, five and six by 200;
 /// breathers one fewer. The stack's length is what the casual player's clear rate follows most.
 int setCountFor(int n);
 /// The aim for drawSets that takes the steadiest templates that fit: a set lost more often than the
@@ -49,6 +52,9 @@ struct SetRules {
     std::function<bool(int set, int templateNumber)> allowed;
     size_t among = 12;
 };
+/// Among how many of the steadiest templates level n draws its sets: few for the first generated
+/// levels and the breathers, ever more (and shakier ones) towards level 200.
+size_t amongFor(int n);
 /// Draws a stack of templates whose measured survival multiplies out near `target`: each set from
 /// the allowed templates nearest the share that set may lose, given the sets drawn before it, and
 /// on which the set before it keeps its footing.

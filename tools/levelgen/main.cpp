@@ -1,4 +1,4 @@
-// levelgen --out DIR [--rates FILE]: designs the block templates and the levels and writes them as C++
+// levelgen --out DIR [--rates FILE] [--level-rates FILE]: designs the block templates and the levels and writes them as C++
 // tables (templates.inc, levels.inc) that the game compiles in. Fixed seed: the same output every run
 // for the same measured template rates.
 #include <algorithm>
@@ -75,16 +75,45 @@ bool readRates(const std::string& file, std::vector<double>& survival, std::stri
     return true;
 }
 
+// How the real levels that hold each template fared ("NUMBER CASUAL NOVICE PLAYS" lines, # comments),
+// from tools/levelgen/rank_from_levels.py: the two figures added, for templates played often enough.
+// A template not yet proven on enough real plays counts as a little shaky, so that it comes in late.
+bool readLevelRates(const std::string& file, std::vector<double>& steadiness, std::string& error) {
+    constexpr int kTrustedPlays = 30;
+    constexpr double kUnproven = -0.1;
+    std::fill(steadiness.begin(), steadiness.end(), kUnproven);
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read " + file;
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        int number = 0, plays = 0;
+        double casual = 0, novice = 0;
+        if (!(fields >> number >> casual >> novice >> plays) || number < 1 || number >= static_cast<int>(steadiness.size()) ||
+            std::abs(casual) > 1 || std::abs(novice) > 1 || plays < 0) {
+            error = file + ": not NUMBER CASUAL NOVICE PLAYS: " + line;
+            return false;
+        }
+        if (plays >= kTrustedPlays) steadiness[static_cast<size_t>(number)] = casual + novice;
+    }
+    return true;
+}
+
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    std::string dir, rates;
+    std::string dir, rates, levelRates;
     for (size_t i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == "--out") dir = args[i + 1];
         else if (args[i] == "--rates") rates = args[i + 1];
+        else if (args[i] == "--level-rates") levelRates = args[i + 1];
         else dir.clear(), i = args.size();
     }
     if (dir.empty() || args.size() % 2) {
-        std::fprintf(stderr, "usage: levelgen --out DIR [--rates FILE]\n");
+        std::fprintf(stderr, "usage: levelgen --out DIR [--rates FILE] [--level-rates FILE]\n");
         return 2;
     }
     std::mt19937 rng(20261223);
@@ -136,6 +165,15 @@ int main(int argc, char** argv) {
         for (size_t k = 0; k <= templates.size(); ++k) {
             if (measured[k] >= 0) facts.survival[k] = std::pow(measured[k], kMixedStackLoss);
             else facts.usable[k] = facts.symmetric[k] = false;
+        }
+    }
+
+    facts.steadiness.assign(templates.size() + 1, 0);
+    if (!levelRates.empty()) {
+        std::string error;
+        if (!readLevelRates(levelRates, facts.steadiness, error)) {
+            std::fprintf(stderr, "levelgen: %s\n", error.c_str());
+            return 2;
         }
     }
 

@@ -93,6 +93,7 @@ Level signatureLevel(int n, const TemplateFacts& facts, std::mt19937& rng) {
     lv.setCount = setCountFor(n);
     lv.blockKinds = 24;  // unused: no set is random
     SetRules rules;
+    rules.among = amongFor(n);
     rules.allowed = [&](int s, int k) {
         if (s == 0) return k == opening;
         if (s >= lv.setCount - kPlainLastSets && facts.special[static_cast<size_t>(k)]) return false;
