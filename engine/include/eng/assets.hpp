@@ -37,6 +37,12 @@ public:
     SDL_Surface* surface(const std::string& path);
     /// Same, without a log line for a missing file (optional art such as block masks).
     SDL_Surface* surfaceIfPresent(const std::string& path);
+    /// The picture as the file decodes (any pixel format), not cached: the caller uploads and
+    /// frees it. Pixels held already are not decoded again: then use surface(). nullptr (logged
+    /// once) when missing or unreadable.
+    SDL_Surface* decodeOnce(const std::string& path);
+    /// Whether the picture's decoded pixels are held.
+    bool holdsPixels(const std::string& path) const;
     /// A picture's size in pixels without keeping its pixels; false when it is missing.
     bool imageSize(const std::string& path, int& width, int& height);
     /// Frees a picture's decoded pixels (its texture holds them now); its size stays known and the

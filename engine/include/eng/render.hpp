@@ -86,6 +86,7 @@ public:
 private:
     struct Composite;
     SDL_Texture* whiteTexture();
+    SDL_Texture* upload(SDL_Surface* raw);
     bool drawMaskAsTint(DisplayObject& obj, const Matrix& m, double alpha);
     SDL_Texture* maskTexture(const Mask& mask);
     SDL_Texture* buildComposite(DisplayObject& obj, double scale, Bounds local, int pw, int ph);

@@ -41,13 +41,34 @@ SDL_Surface* Assets::load(const std::string& path, bool quiet) {
     if (it != surfaces_.end()) return it->second;
     auto file = resolve(path);
     SDL_Surface* raw = exists(path) ? IMG_Load(file.c_str()) : nullptr;
-    SDL_Surface* rgba = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (raw) SDL_FreeSurface(raw);
+    SDL_Surface* rgba = raw;
+    if (raw && raw->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+    }
     if (!rgba && (!quiet || exists(path)))
         logLine("assets", "cannot read image " + file.string() + (exists(path) ? std::string(": ") + IMG_GetError() : ": no such file"));
     surfaces_[path] = rgba;
     if (rgba) sizes_[path] = {rgba->w, rgba->h};
     return rgba;
+}
+
+SDL_Surface* Assets::decodeOnce(const std::string& path) {
+    if (surfaces_.count(path)) return nullptr;  // held, or known to be missing (logged then)
+    auto file = resolve(path);
+    SDL_Surface* raw = exists(path) ? IMG_Load(file.c_str()) : nullptr;
+    if (!raw) {
+        logLine("assets", "cannot read image " + file.string() + (exists(path) ? std::string(": ") + IMG_GetError() : ": no such file"));
+        surfaces_[path] = nullptr;
+        return nullptr;
+    }
+    sizes_[path] = {raw->w, raw->h};
+    return raw;
+}
+
+bool Assets::holdsPixels(const std::string& path) const {
+    auto it = surfaces_.find(path);
+    return it != surfaces_.end() && it->second;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include <SDL.h>
 
@@ -49,12 +50,41 @@ SDL_Texture* Renderer::texture(const std::string& path) {
         it->second.lastDrawn = drawnFrames_;
         return it->second.tex;
     }
-    SDL_Surface* s = assets_.surface(path);
-    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(sdl_, s) : nullptr;
+    SDL_Texture* t = nullptr;
+    if (dropPixels_ && !assets_.holdsPixels(path)) {
+        if (SDL_Surface* raw = assets_.decodeOnce(path)) {
+            t = upload(raw);
+            SDL_FreeSurface(raw);
+        }
+    } else if (SDL_Surface* s = assets_.surface(path)) {
+        t = SDL_CreateTextureFromSurface(sdl_, s);
+        if (t && dropPixels_) assets_.dropPixels(path);
+    }
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     if (t && smooth_) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    if (t && dropPixels_) assets_.dropPixels(path);
     images_[path] = Picture{t, drawnFrames_};
+    return t;
+}
+
+// Straight from the decoder into the texture: a picture in another layout (a JPEG's three bytes a
+// pixel) is converted a band of rows at a time, so no whole second copy of it is ever made.
+SDL_Texture* Renderer::upload(SDL_Surface* raw) {
+    if (raw->format->palette || SDL_HasColorKey(raw)) return SDL_CreateTextureFromSurface(sdl_, raw);
+    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, raw->w, raw->h);
+    if (!t) return SDL_CreateTextureFromSurface(sdl_, raw);
+    if (raw->format->format == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(t, nullptr, raw->pixels, raw->pitch);
+        return t;
+    }
+    constexpr int bandRows = 64;
+    std::vector<Uint8> band(static_cast<size_t>(raw->w) * bandRows * 4);
+    for (int y = 0; y < raw->h; y += bandRows) {
+        const int rows = std::min(bandRows, raw->h - y);
+        const auto* src = static_cast<const Uint8*>(raw->pixels) + static_cast<std::ptrdiff_t>(y) * raw->pitch;
+        SDL_ConvertPixels(raw->w, rows, raw->format->format, src, raw->pitch, SDL_PIXELFORMAT_RGBA32, band.data(), raw->w * 4);
+        SDL_Rect r{0, y, raw->w, rows};
+        SDL_UpdateTexture(t, &r, band.data(), raw->w * 4);
+    }
     return t;
 }
 
