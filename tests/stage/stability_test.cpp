@@ -1,6 +1,6 @@
-// A stack left alone stays standing: the deepest time attack and level stacks, two minutes of
-// game time, and the keeping of the stack that makes it possible (only the part near the screen
-// is simulated).
+// A stack left alone stays standing: the deepest time attack stack for two minutes of game time (every
+// level's stack: standing_test.cpp), and the keeping of the stack that makes it possible (only the part
+// near the screen is simulated, and what has gone leaves nothing behind).
 #include "stage_fixture.hpp"
 
 namespace {
@@ -65,21 +65,6 @@ TEST_F(Stability, TheDeepestTimeAttackStackStandsForTwoMinutes) {
     int lost = 0;
     EXPECT_LT(worstMove(probes, lost), 3);
     EXPECT_EQ(lost, 0);
-}
-
-TEST_F(Stability, LevelStacksStandForTwoMinutesUnderTheHangingHero) {
-    for (int n : {1, 100, 200}) {
-        SCOPED_TRACE("level " + std::to_string(n));
-        enter({{"mode", "level"}, {"level", n}});
-        engine().runFor(1500);  // fade-in, the witch's lift, the first settling
-        scrolled_ = 0;
-        const auto probes = probe();
-        engine().runFor(120000);
-        int lost = 0;
-        EXPECT_LT(worstMove(probes, lost), 3);
-        EXPECT_EQ(lost, 0);
-        EXPECT_TRUE(events("failure").empty());
-    }
 }
 
 // What was played before leaves nothing behind in the physics: a level entered after another plays
