@@ -49,11 +49,9 @@ HeroFigure mipo() {
              {polygon({{-18.5, -14}, {22, -9.5}, {22, -8.5}, {19, 3.5}, {1.5, 12}, {-18.5, 9}, {-24, -2.5}})}),
         part("left_arm", "left_arm.png", "left_arm", -29.1, -24.75, 72, 72,
              {ellipse(3, -4, 27, 13, 133), ellipse(-17, 17, 13, 13, 0, Tone::Light)}),
-        // Box2D holds a limit range of 4 degrees or less at its lower end when it corrects positions, so a
-        // leg that anything pushes towards its upper limit never comes to rest. The torso therefore sits
-        // on a flat seat that takes the weight, the left foot (resting at its lower limit, 0) hangs clear
-        // of the ground, and the right foot just reaches the ground, which presses it up to its lower
-        // limit (-4).
+        // The legs turn through only 4 degrees, so the torso sits on a flat seat that takes the weight:
+        // the left foot (resting at its lower limit, 0) hangs clear of the ground, and the right foot
+        // just reaches the ground, which presses it up to its lower limit (-4).
         part("left_leg", "left_leg.png", "left_leg", -25, 26.5, 76, 48,
              {ellipse(10, -6, 20, 15, 15), ellipse(-12, -6, 21, 13, 0, Tone::Light)}),
         part("right_leg", "right_leg.png", "right_leg", 19, 27, 76, 48,

@@ -29,11 +29,12 @@ protected:
         });
     }
 
-    /// Touches the first block found just below the hero's torso; false when there is none.
+    /// Touches the first block found just below the hero's torso, or beside it for a hero that sits
+    /// across a narrow shaft; false when there is none.
     bool knockUnderTheHero() {
         const double x = realHero->getBodyX(), y = realHero->getBodyPos();
         for (double dy : {20, 30, 40, 55, 70})
-            for (double dx : {0, -14, 14}) {
+            for (double dx : {0, -14, 14, -32, 32}) {
                 auto hits = engine->input().hitList(x + dx, y + dy, false);
                 if (hits.empty() || !std::dynamic_pointer_cast<block::Block>(hits.front())) continue;
                 touchBegan(x + dx, y + dy);

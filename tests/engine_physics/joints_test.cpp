@@ -26,6 +26,32 @@ TEST_F(PhysicsTest, PivotLimitsHoldAHangingLimb) {
     EXPECT_LT(widest, 11.5);  // and the limits held
 }
 
+// A limb that its weight holds against one end of a narrow range rests there; it is not put back to
+// the other end every step while it keeps turning (and dragging what it touches).
+TEST_F(PhysicsTest, ALimbHeldAgainstANarrowLimitComesToRest) {
+    struct Case {
+        double lower, upper, reportedLower, reportedUpper;
+    };
+    const Case cases[] = {{-4, 0, -4, 0}, {0, 4, 0, 4}, {0, 1, -1.5, 2.5}, {0, 0, 0, 0}, {-10, 0, -10, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lower) + " to " + std::to_string(c.upper));
+        auto shoulder = box(160, 100, 20, 20, BodyType::static_);
+        auto arm = box(185, 100, 40, 6);  // sticks out to the right: its weight turns it clockwise
+        eng::Joint* joint = physics().newPivotJoint(*shoulder, *arm, 165, 100);
+        ASSERT_NE(joint, nullptr);
+        joint->setRotationLimits(c.lower, c.upper);
+        joint->setLimitEnabled(true);
+        EXPECT_NEAR(joint->getRotationLimits().first, c.reportedLower, 1e-4);
+        EXPECT_NEAR(joint->getRotationLimits().second, c.reportedUpper, 1e-4);
+        engine->runFor(2000);
+        EXPECT_LT(std::abs(arm->body()->getAngularVelocity()), 1) << "degrees a second";
+        EXPECT_NEAR(joint->jointAngle(), c.reportedUpper, 2.5) << "it rests against its upper end";
+        shoulder->removeSelf();
+        arm->removeSelf();
+        engine->runFrames(1);
+    }
+}
+
 TEST_F(PhysicsTest, PivotWithoutLimitSwingsFreely) {
     auto shoulder = box(160, 100, 20, 20, BodyType::static_);
     auto arm = box(160, 130, 10, 40);

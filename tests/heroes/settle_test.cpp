@@ -55,7 +55,7 @@ TEST_P(Settle, ComesToRestInOnePiece) {
             << part->name << " flew off";
     }
 
-    engine->runFor(3000);
+    engine->runFor(4000);  // a head that tips over to its limit takes a few seconds to get there
     if (const char* dir = std::getenv("MIPOTAFU_HERO_SHOTS")) {
         std::filesystem::create_directories(dir);
         const std::string name = hero->name + (isHard ? "-hard" : "-normal") + (onHill ? "-hill" : "");
@@ -122,6 +122,30 @@ TEST_F(HeroTest, AHeroOnItsSideLiesStillLongEnoughToLand) {
         }
         EXPECT_GE(longest, 60);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace herotest;
+
+// A hero held up by its torso (as the rope or a ledge may hold it) lets its limbs hang still against
+// their limits. A leg whose narrow range the solver kept putting back would spin on in place, and its
+// foot would drag whatever it touches.
+TEST_F(HeroTest, LimbsOfAHeroHeldUpByItsTorsoHangStill) {
+    for (int charId = 1; charId <= 4; ++charId)
+        for (bool isHard : {false, true}) {
+            SCOPED_TRACE("hero " + std::to_string(charId) + (isHard ? " hard" : " normal"));
+            auto hero = makeHero(charId, isHard, 160, 200);
+            ASSERT_TRUE(hero);
+            hero->part(Role::torso)->body()->setBodyType(eng::BodyType::static_);
+            engine->runFor(3000);
+            for (const auto& part : hero->parts())
+                EXPECT_LT(std::abs(part->body()->getAngularVelocity()), 1) << part->name << ", degrees a second";
+            hero->removeSelf();
+            engine->runFrames(1);
+        }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// A stack left alone stays standing: the deepest time attack and level stacks, two minutes of
-// game time, and the keeping of the stack that makes it possible (only the part near the screen
-// is simulated).
+// A stack left alone stays standing: the deepest time attack stack for two minutes of game time (every
+// level's stack: standing_test.cpp), and the keeping of the stack that makes it possible (only the part
+// near the screen is simulated, and what has gone leaves nothing behind).
 #include "stage_fixture.hpp"
 
 namespace {
@@ -67,19 +67,37 @@ TEST_F(Stability, TheDeepestTimeAttackStackStandsForTwoMinutes) {
     EXPECT_EQ(lost, 0);
 }
 
-TEST_F(Stability, LevelStacksStandForTwoMinutesUnderTheHangingHero) {
-    for (int n : {1, 100, 200}) {
-        SCOPED_TRACE("level " + std::to_string(n));
-        enter({{"mode", "level"}, {"level", n}});
-        engine().runFor(1500);  // fade-in, the witch's lift, the first settling
-        scrolled_ = 0;
-        const auto probes = probe();
-        engine().runFor(120000);
-        int lost = 0;
-        EXPECT_LT(worstMove(probes, lost), 3);
-        EXPECT_EQ(lost, 0);
-        EXPECT_TRUE(events("failure").empty());
-    }
+// What was played before leaves nothing behind in the physics: a level entered after another plays
+// exactly as it does entered first (Box2D's contact order would otherwise carry the old play's history).
+TEST_F(Stability, ALevelPlaysTheSameWhateverWasPlayedBeforeIt) {
+    auto picture = [this](int level) {
+        enter({{"mode", "level"}, {"level", level}});
+        engine().runFor(4000);
+        std::vector<double> out;
+        for (const auto& w : manager::state().blockList)
+            if (auto b = block::alive(w)) out.insert(out.end(), {b->x, b->y, b->rotation});
+        if (auto h = hero()) out.insert(out.end(), {h->getBodyX(), h->getBodyPos()});
+        return out;
+    };
+    const auto first = picture(39);
+    picture(38);
+    EXPECT_EQ(picture(39), first);
+}
+
+// A block that falls off the stack while the hero watch is paused (a continue on offer) or over is
+// still taken away once it is far below, instead of falling for ever.
+TEST_F(Stability, ABlockFallenFarBelowGoesWhileTheWatchIsPaused) {
+    enter({{"mode", "level"}, {"level", 12}});
+    engine().runFor(500);
+    engine().timers().pause(manager::state().timerId);
+    std::shared_ptr<block::Block> falling;
+    for (const auto& w : manager::state().blockList)
+        if (auto b = block::alive(w); b && b->body()) falling = b;
+    ASSERT_TRUE(falling);
+    falling->x = 160;  // over the middle of the stack, out of sight far below it
+    falling->y = manager::CLEAN_BELOW_Y + 100;
+    engine().runFor(300);
+    EXPECT_TRUE(falling->isRemoved());
 }
 
 // Below the screen blocks wait as static bodies until they come within reach; far above it they go.

@@ -152,6 +152,11 @@ public:
     void setIterations(int velocity, int position);
     void start();  ///< resumes stepping
     void pause();  ///< step() then does nothing (bodies keep their state)
+    /// Begins again with a Box2D world of its own (same gravity) once every body has gone, so that
+    /// what follows does not depend on the contact order and broad-phase history that bodies long
+    /// gone left behind: the same play runs the same whatever ran before it. Returns false, and
+    /// changes nothing, while any body lives.
+    bool startAfresh();
     bool isPaused() const { return paused_; }
 
     /// Gives obj a body at its (x, y, rotation) in its parent's coordinates (every body of the world

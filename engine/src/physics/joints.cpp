@@ -1,5 +1,6 @@
 // Pivots (revolute joints) and ropes (distance joints that may shorten but not stretch).
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "eng/log.hpp"
@@ -62,7 +63,20 @@ void Joint::setRotationLimits(double lowerDeg, double upperDeg) {
     auto* pivot = asPivot(raw());
     if (!pivot) return;
     if (lowerDeg > upperDeg) std::swap(lowerDeg, upperDeg);
-    pivot->SetLimits(toRadians(lowerDeg), toRadians(upperDeg));
+    float lower = toRadians(lowerDeg), upper = toRadians(upperDeg);
+    // Box2D's position pass holds a range narrower than two angular slops at its lower end, while
+    // its velocity pass lets the limb swing across the whole range: a limb pushed towards its upper
+    // end is then put back every step and keeps the speed it gathered, and its contacts drag whatever
+    // it touches. Such a range is widened about its middle to the narrowest one Box2D holds apart;
+    // equal limits stay a lock.
+    const float narrowest = 2.0f * b2_angularSlop;
+    if (upper > lower && upper - lower < narrowest) {
+        const float middle = 0.5f * (lower + upper);
+        lower = middle - 0.5f * narrowest;
+        upper = middle + 0.5f * narrowest;
+        while (upper - lower < narrowest) upper = std::nextafter(upper, 1.0f);
+    }
+    pivot->SetLimits(lower, upper);
 }
 
 std::pair<double, double> Joint::getRotationLimits() const {

@@ -47,6 +47,22 @@ void Physics::setIterations(int velocity, int position) {
 }
 
 void Physics::start() { paused_ = false; }
+
+bool Physics::startAfresh() {
+    if (world_->IsLocked()) return false;
+    for (auto& [id, body] : bodies_)
+        if (ownerGone(*body)) markBodyDead(*body);
+    destroyRemoved();
+    if (!bodies_.empty()) return false;
+    const b2Vec2 gravity = world_->GetGravity();
+    world_->SetContactListener(nullptr);
+    world_->SetDestructionListener(nullptr);
+    world_ = std::make_unique<b2World>(gravity);
+    world_->SetContactListener(contacts_.get());
+    world_->SetDestructionListener(goodbye_.get());
+    pending_.clear();
+    return true;
+}
 void Physics::pause() { paused_ = true; }
 
 int Physics::bodyCount() const {

@@ -33,6 +33,7 @@ namespace level = app::component::block::level;
 namespace user = app::model::user;
 
 constexpr int kFirstAddedSet = 4;
+constexpr double kKeepStackMs = 250;
 
 std::string scoreText(double score) {
     const double whole = std::floor(score);
@@ -130,6 +131,7 @@ void StageScene::setUpPlay() {
     physics.start();
     tuneWorld(physics);
     removeLayers();
+    physics.startAfresh();  // a play runs the same whatever was played before it
     play_.data = level::getLevelData(play_.mode, play_.level.value_or(0));
     play_.knockedCells = 0;
     play_.totalHeight = play_.data.setCount * SET_HEIGHT;
@@ -157,6 +159,9 @@ void StageScene::setUpPlay() {
     play_.scrolled = 0;
     play_.addedCount = 0;
     keepStack();
+    // Scrolling keeps the stack too, but nothing scrolls while a continue is on offer or once the
+    // play is over, and a block falling off then must not fall for ever.
+    eng::current().timers().performWithDelay(kKeepStackMs, [](const eng::TimerEvent&) { keepStack(); }, 0, stack_);
 }
 
 void StageScene::startHero() {

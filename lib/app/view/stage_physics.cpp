@@ -34,9 +34,10 @@ void keepStack() {
     for (const auto& entry : block::manager::state().blockList) {
         auto b = block::alive(entry);
         if (!b) continue;
-        // Scrolled out of reach for good, or fallen off the side and out of sight (it would
-        // otherwise lie on the hill's slope and pile up there).
-        if (b->y < droppedAbove || (b->y > visibleBottom && besideTheStack(*b))) {
+        // Scrolled out of reach for good, fallen off the side and out of sight (it would
+        // otherwise lie on the hill's slope and pile up there), or fallen far below while the hero
+        // watch, which cleans such blocks, is paused or over (it would fall for ever).
+        if (b->y < droppedAbove || b->y > block::manager::CLEAN_BELOW_Y || (b->y > visibleBottom && besideTheStack(*b))) {
             b->removeSelf();
             continue;
         }

@@ -146,14 +146,16 @@ private:
         hand();
     }
 
-    // The first block found below the torso (down), or one column towards the nearer edge (side).
+    // The first block found below the torso (down; a hero sitting across a narrow shaft rests on the
+    // blocks either side of it), or two columns, then one, towards the nearer edge (side: the hero
+    // tips that way and falls off rather than sinking straight through).
     void knock(bool side) {
         auto hero = block::alive(block::manager::state().grumbo);
         if (!hero) return;
         const double x = hero->getBodyX(), y = hero->getBodyPos();
         const double towardEdge = x < 160 ? -36 : 36;
         for (double dy : {20, 30, 40, 55, 70})
-            for (double dx : side ? std::vector<double>{towardEdge, 0} : std::vector<double>{0, -14, 14}) {
+            for (double dx : side ? std::vector<double>{2 * towardEdge, towardEdge, 0} : std::vector<double>{0, -14, 14, -32, 32}) {
                 auto hits = engine_.input().hitList(x + dx, y + dy, false);
                 if (hits.empty() || !std::dynamic_pointer_cast<block::Block>(hits.front())) continue;
                 tapNext(x + dx, y + dy);

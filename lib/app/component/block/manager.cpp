@@ -22,8 +22,6 @@
 namespace app::component::block::manager {
 namespace {
 
-constexpr double kCleanBelowY = 1000;
-
 struct Module {
     State state;
     HeroFactory heroFactory;
@@ -126,7 +124,7 @@ void cleanBlocks() {
     std::erase_if(state().blockList, [](const std::weak_ptr<Block>& entry) {
         auto b = alive(entry);
         if (!b) return true;
-        if (b->y <= kCleanBelowY) return false;
+        if (b->y <= CLEAN_BELOW_Y) return false;
         b->removeSelf();
         return true;
     });

@@ -95,6 +95,8 @@ GroundPtr createProgress(eng::Group& group, double height, double percent);
 
 /// Moves an object up by the distance.
 void moveUp(eng::DisplayObject& object, double distance);
+/// Blocks below this y have fallen off the stack and out of sight.
+inline constexpr double CLEAN_BELOW_Y = 1000;
 /// Removes blocks that have fallen below y 1000 and forgets the entries of removed blocks.
 void cleanBlocks();
 /// Cancels the hero watch if it runs and clears timerId.
