@@ -72,12 +72,6 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
         std::abort();
     }
     currentEngine = this;
-#ifdef __GLIBC__
-    // Decoded pictures, composites and sounds are big buffers that often live a moment. With a
-    // fixed threshold they always get pages of their own, which go back to the system when freed,
-    // instead of raising the threshold and leaving the heap as large as its busiest moment.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
     if (!backend_) backend_ = config_.headless ? makeHeadlessBackend() : makeSdlBackend();
     makeDataDirs(config_.dataDir);
 
