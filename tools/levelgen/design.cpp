@@ -173,11 +173,11 @@ double difficulty(const Layout& layout) {
 }
 
 int setCountFor(int n) {
-    // The casual player clears about 96 % of stacks of three of the steadiest sets, 76 % of four and
-    // 59 % of five: past level 40 the share of longer stacks grows evenly, so that a band of levels
+    // The casual player clears about 94 % of stacks of three of the steadiest sets, 73 % of four and
+    // 46 % of five: past level 40 the share of longer stacks grows evenly, so that a band of levels
     // is a little harder than the one before, down to about half cleared at level 200 (most of five
-    // sets there, the first of six).
-    const double extra = std::clamp((n - 40) / 160.0, 0.0, 1.0) * 2.2;
+    // sets there).
+    const double extra = std::clamp((n - 40) / 160.0, 0.0, 1.0) * 2.0;
     const double spread = std::fmod(n * 0.6180339887, 1.0);  // evenly spread, the same every run
     const int sets = 3 + static_cast<int>(extra) + (extra - std::floor(extra) > spread ? 1 : 0);
     return isBreather(n) ? std::max(3, sets - 1) : sets;
@@ -212,6 +212,12 @@ std::vector<int> drawSets(int setCount, double target, const TemplateFacts& fact
     return list;
 }
 
+namespace {
+// Seen in the stage's standing check: the hero's drop onto this template at the top of a stack
+// let it settle by three units, so the stage scrolled with nobody tapping.
+constexpr int kSettlesUnderTheDrop = 192;
+}  // namespace
+
 Level designLevel(int n, const TemplateFacts& facts, int previousFirst, std::mt19937& rng) {
     const double t = (n - 19) / 181.0;  // 0 at level 19, 1 at level 200
     Level lv;
@@ -232,7 +238,7 @@ Level designLevel(int n, const TemplateFacts& facts, int previousFirst, std::mt1
     SetRules rules;
     rules.among = amongFor(n);
     rules.allowed = [&](int s, int k) {
-        if (s == 0 && k == previousFirst) return false;
+        if (s == 0 && (k == previousFirst || k == kSettlesUnderTheDrop)) return false;
         return s == varied ? !plain(k) : plain(k);
     };
     lv.templateList = drawSets(lv.setCount, kSteadiest, facts, rules, rng);

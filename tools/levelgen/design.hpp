@@ -39,7 +39,7 @@ struct TemplateFacts {
 
 /// Every tenth level is a breather: a set fewer and a step easier than its neighbours.
 inline bool isBreather(int n) { return n % 10 == 0; }
-/// Sets of level n: three up to level 40, then ever more levels of four, five and six by 200;
+/// Sets of level n: three up to level 40, then ever more levels of four and five, most of five by 200;
 /// breathers one fewer. The stack's length is what the casual player's clear rate follows most.
 int setCountFor(int n);
 /// The aim for drawSets that takes the steadiest templates that fit: a set lost more often than the
