@@ -269,7 +269,7 @@ FLOWS = [
     Flow('continue_video', ['play', 'to_select.replay', 'until', f'scene={SELECT}', '100',
                             'play', 'select_level11.replay', 'until', f'scene={STAGE}', '30',
                             'dig', 'side', 'continue-panel', '3000', 'play', 'continue_video.replay'],
-         continue_video, sql=READ + cleared(9), wait_after=200, seed=1,  # seed 1 falls and wins the one-in-three draw
+         continue_video, sql=READ + cleared(9), wait_after=200, seed=4,  # seed 4 falls and wins the one-in-three draw
          shots=[('event=complete-video+-15', 'continue')]),
     Flow('select_leaving', ['play', 'to_select.replay', 'until', f'scene={SELECT}', '100',
                             'play', 'select_back_key.replay', 'until', f'scene={TOP}', '100', 'wait', '60',

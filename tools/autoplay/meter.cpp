@@ -39,13 +39,13 @@ void Meter::frame(double stepUs, double box2dUs) {
     ++frames_;
     step_.push_back(stepUs);
     box2d_.push_back(box2dUs);
-    allSteps_.push_back(stepUs);
-    allBox2d_.push_back(box2dUs);
+    allSteps_.add(stepUs);
+    allBox2d_.add(box2dUs);
 }
 
 void Meter::summarise() const {
-    if (allSteps_.empty()) return;
-    const double frame = median(allSteps_), box2d = median(allBox2d_);
+    if (allSteps_.count() == 0) return;
+    const double frame = allSteps_.median(), box2d = allBox2d_.median();
     char text[256];
     std::snprintf(text, sizeof text, "%lld frames, median frame %.1f us (Box2D step %.1f us), %.0fx real time, %.1f MB resident",
                   frames_, frame, box2d, frame > 0 ? eng::Engine::frameMs * 1000 / frame : 0, residentMb());

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "autoplay/cost_histogram.hpp"
+
 namespace eng {
 class Engine;
 }
@@ -34,7 +36,7 @@ private:
     std::FILE* out_ = nullptr;
     long long frames_ = 0;
     std::vector<double> step_, box2d_;
-    std::vector<double> allSteps_, allBox2d_;  ///< the whole run, for the summary
+    CostHistogram allSteps_, allBox2d_;  ///< the whole run, for the summary
 };
 
 }  // namespace autoplay

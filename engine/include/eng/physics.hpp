@@ -157,6 +157,11 @@ public:
     /// gone left behind: the same play runs the same whatever ran before it. Returns false, and
     /// changes nothing, while any body lives.
     bool startAfresh();
+    /// Moves Box2D's origin so that every body lies dy content units higher (y smaller), as a scroll
+    /// that is about to move every object up by dy will have it: the objects that then move by dy are
+    /// found where their bodies already are, and only the few that stay (a static anchor) are moved
+    /// back. Cheaper than moving each body, and Box2D keeps its contacts as they were.
+    void shiftUp(double dy);
     bool isPaused() const { return paused_; }
 
     /// Gives obj a body at its (x, y, rotation) in its parent's coordinates (every body of the world

@@ -65,6 +65,16 @@ bool Physics::startAfresh() {
 }
 void Physics::pause() { paused_ = true; }
 
+void Physics::shiftUp(double dy) {
+    if (dy == 0 || world_->IsLocked()) return;
+    world_->ShiftOrigin(b2Vec2(0.0f, toMetres(dy)));
+    for (auto& [id, body] : bodies_) {
+        if (body->dead_) continue;
+        body->writtenY_ -= dy;
+        body->seenPosition_[1] = body->body_->GetPosition().y;
+    }
+}
+
 int Physics::bodyCount() const {
     int n = 0;
     for (const auto& [id, body] : bodies_) n += body->dead_ ? 0 : 1;

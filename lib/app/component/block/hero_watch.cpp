@@ -12,6 +12,7 @@
 #include "eng/bus.hpp"
 #include "eng/engine.hpp"
 #include "eng/log.hpp"
+#include "eng/physics.hpp"
 #include "eng/timer.hpp"
 #include "eng/trace.hpp"
 #include "app/common/play_mode.hpp"
@@ -43,6 +44,8 @@ void trigger(const char* name, const nlohmann::json& args = eng::Bus::noArgs()) 
 // "up" fires on most ticks of a sinking hero: its one-number array is made once and refilled.
 // An "up" triggered from inside an "up" observer gets an array of its own.
 void triggerUp(double d) {
+    // Every object of the play moves up by d: Box2D's origin moves once instead of each body.
+    eng::current().physics().shiftUp(d);
     static nlohmann::json args = nlohmann::json::array({0.0});
     static bool inUse = false;
     if (inUse) {
