@@ -41,6 +41,7 @@
 #include "eng/engine.hpp"
 #include "game_config.hpp"
 #include "eng/input.hpp"
+#include "eng/thread_cpu.hpp"
 #include "eng/physics.hpp"
 #include "eng/render.hpp"
 #include "eng/scene.hpp"
@@ -155,18 +156,6 @@ void measure(benchmark::State& state, const std::string& mode, int sets) {
     state.counters["frames_counted"] = static_cast<double>(frameMs.size());
 }
 
-double cpuMs() {
-#ifdef __EMSCRIPTEN__
-    // The browser has no per-thread CPU clock (it reads zero); the page's one thread is the
-    // main thread, so its wall time stands in.
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-#else
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-#endif
-}
-
 // Every frame of a time attack from its start drawn at a phone's resolution through the software
 // renderer (a headless screen): the thread's CPU per draw, its median, 99th centile and worst.
 void BM_TimeAttackDrawn(benchmark::State& state) {
@@ -174,9 +163,9 @@ void BM_TimeAttackDrawn(benchmark::State& state) {
     std::vector<double> drawMs;
     for (auto _ : state) {
         play.frame();
-        const double t0 = cpuMs();
+        const double t0 = eng::threadCpuMs();
         play.draw();
-        drawMs.push_back(cpuMs() - t0);
+        drawMs.push_back(eng::threadCpuMs() - t0);
     }
     std::vector<double> sorted = drawMs;
     std::sort(sorted.begin(), sorted.end());

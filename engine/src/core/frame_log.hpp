@@ -5,7 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+
+#include "eng/thread_cpu.hpp"
 
 namespace eng {
 
@@ -33,15 +34,6 @@ public:
     }
 
 private:
-    static double threadCpuMs() {
-#ifdef __EMSCRIPTEN__
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-#else
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-#endif
-    }
     std::FILE* file_ = nullptr;
     double cpuAtStart_ = 0;
     std::chrono::steady_clock::time_point lastPresent_;
