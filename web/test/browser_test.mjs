@@ -163,6 +163,11 @@ try {
       }
     }
   }
+  if (!cleared) {
+    // What the play did instead, for whoever looks at a failed run: the stage's events and scenes.
+    const t = await trace();
+    console.log(`browser: level 1 not cleared; events ${JSON.stringify(events(t).slice(-12))}, scenes ${JSON.stringify(scenes(t).slice(-4))}`);
+  }
   check(cleared, 'level 1 is cleared by touch');
   await sleep(1800);
   await screenshotCheck(TALL, 'browser-success-390x844.png');
