@@ -6,6 +6,7 @@
 
 #include "eng/log.hpp"
 #include "eng/render.hpp"
+#include "eng/scene.hpp"
 #include "fixture.hpp"
 
 using namespace eng;
@@ -237,6 +238,29 @@ TEST_F(Drawing, TexturesTheLastFrameDidNotUseAreLetGo) {
     newImage(e.root(), "big.png", 160, 240);
     EXPECT_TRUE(near(pixel(160, 240), Rgba{255, 0, 0, 255}));
     EXPECT_EQ(r.textureBytes(), (40u * 30 + 10 * 10) * 4);
+}
+
+// A headless run shows nothing between its captures: once a scene change is over, what a capture
+// or screenshot drew goes, even though no frame was drawn since.
+TEST_F(Drawing, AHeadlessRunLetsGoOfItsTexturesWhenASceneChangeEnds) {
+    auto& e = start();
+    writePng("big.png", 40, 30, [](int, int) { return Rgba{255, 0, 0, 255}; });
+    struct Shows : Scene {
+        void create(Group& view, const nlohmann::json&) override { newImage(view, "big.png", 160, 240); }
+    };
+    e.scenes().registerScene("pictured", [] { return std::make_unique<Shows>(); });
+    e.scenes().registerScene("empty", [] { return std::make_unique<Scene>(); });
+    e.scenes().gotoScene("pictured");
+    e.runFrames(1);
+    EXPECT_TRUE(near(pixel(160, 240), Rgba{255, 0, 0, 255}));
+    Renderer& r = *e.backend().renderer();
+    const std::size_t shown = r.textureBytes();
+    ASSERT_GE(shown, 40u * 30 * 4);
+    e.scenes().gotoScene("empty", {"fade", 200});
+    e.runFrames(3);
+    EXPECT_EQ(r.textureBytes(), shown);  // the change is still running
+    e.runFrames(20);
+    EXPECT_LE(r.textureBytes(), shown - 40u * 30 * 4);
 }
 
 // A picture made with its cut already in it draws as it is, with no composite; the mask still

@@ -80,11 +80,14 @@ public:
     /// frame did not use: once a scene change is over, what the old screen showed. A picture
     /// drawn again later is decoded and uploaded again.
     void dropUndrawn();
+    /// Frees every texture: a headless run shows nothing between its captures.
+    void dropAll();
     /// Bytes of pixels held in live textures (a memory figure; queries each texture).
     std::size_t textureBytes() const;
 
 private:
     struct Composite;
+    void dropDrawnBefore(long long frame);
     SDL_Texture* whiteTexture();
     SDL_Texture* upload(SDL_Surface* raw);
     bool drawMaskAsTint(DisplayObject& obj, const Matrix& m, double alpha);
