@@ -131,6 +131,15 @@ Layout designTemplate(int n, std::mt19937& rng) {
     }
 }
 
+std::map<int, Layout> mendedTemplates() {
+    return {
+        // Level 12 opens with it. Drawn, its well sat in the middle of the top rows, right where the
+        // hero drops; the hero tipped into it and pushed the bar beside it off the stack. The same
+        // two-by-two hole now takes the top right corner, and the hero lands on flat blocks.
+        {62, {{2, 15}, {3, 2}, {5, 6}, {12, 18}, {18, 18}, {23, 1}, {29, 2}, {31, 1}}},
+    };
+}
+
 std::string validate(const Layout& layout) {
     tpl::Template t;
     t.fill(tpl::NG_ID);

@@ -1,6 +1,7 @@
 #pragma once
 // The rules by which our levels and block templates are designed.
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ std::vector<Level> handLevels();
 
 /// Designs template number n (15 and up) with the given source of randomness.
 Layout designTemplate(int n, std::mt19937& rng);
+/// Designed templates that play badly as drawn, by number, in the form that replaces them.
+std::map<int, Layout> mendedTemplates();
 /// What the level designer knows of each template (1..count, index 0 for random sets).
 struct TemplateFacts {
     std::vector<double> survival;  ///< measured share of players who get through one such set
