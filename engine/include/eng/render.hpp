@@ -91,7 +91,7 @@ private:
     SDL_Texture* whiteTexture();
     SDL_Texture* upload(SDL_Surface* raw);
     bool drawMaskAsTint(DisplayObject& obj, const Matrix& m, double alpha);
-    SDL_Texture* maskTexture(const Mask& mask);
+    SDL_Texture* maskTexture(const Mask& mask, PixelRect& cutBox);
     SDL_Texture* buildComposite(DisplayObject& obj, double scale, Bounds local, int pw, int ph);
 
     SDL_Renderer* sdl_;
@@ -120,6 +120,7 @@ private:
     struct MaskTexture {
         std::weak_ptr<const MaskPixels> pixels;
         SDL_Texture* tex = nullptr;
+        PixelRect cutBox;  ///< the mask's pixels the texture holds; the rest are all white
         long long lastDrawn = 0;
     };
     std::unordered_map<const MaskPixels*, MaskTexture> maskTextures_;
