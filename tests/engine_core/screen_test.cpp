@@ -6,6 +6,7 @@
 
 #include "eng/log.hpp"
 #include "eng/render.hpp"
+#include "eng/scene.hpp"
 #include "fixture.hpp"
 
 using namespace eng;
@@ -130,6 +131,38 @@ TEST_F(Drawing, AnUnwrappedTextMeasuresWhatItDraws) {
     }
 }
 
+// A boxed text that fits on one line is measured without drawing; at the box's edge, past it and
+// with a line break it must still agree with the wrapped layout the renderer draws.
+TEST_F(Drawing, ABoxedTextMeasuresWhatItDraws) {
+    auto& e = start();
+    TTF_Font* font = e.assets().font("rounded", 20);
+    ASSERT_NE(font, nullptr);
+    auto widthOf = [&](const char* text) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font, text, &w, &h);
+        return w;
+    };
+    struct Case {
+        const char* text;
+        double box;
+    };
+    const Case cases[] = {{"00:12:34", 200},          {"+10秒", 200},   {"ab  ", 200},
+                          {"fits exactly", static_cast<double>(widthOf("fits exactly"))},
+                          {"one short", widthOf("one short") - 1.0},  {"wraps at the space", 60},
+                          {"a\nb", 200},              {"tiny", 0.3},   {"rounded up to fit", widthOf("rounded up to fit") - 0.4}};
+    for (const Case& c : cases) {
+        TextStyle style{"rounded", 20};
+        style.width = c.box;
+        auto t = newText(e.root(), c.text, 0, 0, style);
+        const auto wrap = static_cast<Uint32>(std::lround(c.box));
+        SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, c.text, SDL_Color{255, 255, 255, 255}, wrap);
+        ASSERT_NE(drawn, nullptr) << c.text;
+        EXPECT_EQ(t->width(), std::max<double>(c.box, drawn->w)) << c.text;
+        EXPECT_EQ(t->height(), drawn->h) << c.text;
+        SDL_FreeSurface(drawn);
+    }
+}
+
 // A frame is drawn again only when something that shows changed.
 TEST_F(Drawing, ThePictureSignatureChangesWithWhatShowsAndOnlyThen) {
     auto& e = start();
@@ -239,6 +272,29 @@ TEST_F(Drawing, TexturesTheLastFrameDidNotUseAreLetGo) {
     EXPECT_EQ(r.textureBytes(), (40u * 30 + 10 * 10) * 4);
 }
 
+// A headless run shows nothing between its captures: once a scene change is over, what a capture
+// or screenshot drew goes, even though no frame was drawn since.
+TEST_F(Drawing, AHeadlessRunLetsGoOfItsTexturesWhenASceneChangeEnds) {
+    auto& e = start();
+    writePng("big.png", 40, 30, [](int, int) { return Rgba{255, 0, 0, 255}; });
+    struct Shows : Scene {
+        void create(Group& view, const nlohmann::json&) override { newImage(view, "big.png", 160, 240); }
+    };
+    e.scenes().registerScene("pictured", [] { return std::make_unique<Shows>(); });
+    e.scenes().registerScene("empty", [] { return std::make_unique<Scene>(); });
+    e.scenes().gotoScene("pictured");
+    e.runFrames(1);
+    EXPECT_TRUE(near(pixel(160, 240), Rgba{255, 0, 0, 255}));
+    Renderer& r = *e.backend().renderer();
+    const std::size_t shown = r.textureBytes();
+    ASSERT_GE(shown, 40u * 30 * 4);
+    e.scenes().gotoScene("empty", {"fade", 200});
+    e.runFrames(3);
+    EXPECT_EQ(r.textureBytes(), shown);  // the change is still running
+    e.runFrames(20);
+    EXPECT_LE(r.textureBytes(), shown - 40u * 30 * 4);
+}
+
 // A picture made with its cut already in it draws as it is, with no composite; the mask still
 // decides what a touch hits.
 TEST_F(Drawing, AMaskAlreadyInThePictureOnlyCutsHitTests) {
@@ -254,19 +310,42 @@ TEST_F(Drawing, AMaskAlreadyInThePictureOnlyCutsHitTests) {
 }
 
 // A veil: a filled rectangle larger than its mask, the mask black where a hole is. It shows the
-// fill's colour and alpha around the hole and what lies beneath inside it, with no composite.
+// fill's colour and alpha around the hole and what lies beneath inside it, with no composite; only
+// the box around the hole goes up as a texture, so the fill around it must meet it seamlessly.
 TEST_F(Drawing, AVeilWithAHoleDrawsWithoutAComposite) {
-    auto& e = start();
-    newRect(e.root(), 160, 240, 320, 480)->setFillColor(1, 1, 1);
-    auto veil = newRect(e.root(), 160, 240, 400, 600);
-    veil->setFillColor(0, 0, 1);
-    veil->alpha = 0.5;
-    std::vector<std::uint8_t> grey(200 * 200, 255);
-    for (int y = 80; y < 120; ++y)
-        for (int x = 80; x < 120; ++x) grey[static_cast<size_t>(y * 200 + x)] = 0;
-    veil->setMask(Mask::fromPixels(200, 200, grey));
-    EXPECT_TRUE(near(pixel(160, 240), Rgba{255, 255, 255, 255}));
-    EXPECT_TRUE(near(pixel(100, 240), Rgba{128, 128, 255, 255}));
-    EXPECT_TRUE(near(pixel(10, 240), Rgba{255, 255, 255, 255}));  // outside the mask: cut
-    EXPECT_EQ(e.backend().renderer()->compositesBuilt(), 0);
+    struct Spot {
+        int x, y;  // content units
+        bool veiled;
+    };
+    struct Case {
+        const char* name;
+        int holeX0, holeY0, holeX1, holeY1;  // mask pixels; the mask is 200 x 200 over content 60..260, 140..340
+        std::vector<Spot> spots;
+    };
+    const std::vector<Case> cases = {
+        {"a hole in the middle", 80, 80, 120, 120,
+         {{160, 240, false}, {141, 240, false}, {179, 240, false}, {100, 240, true}, {250, 240, true}, {137, 240, true},
+          {183, 240, true}, {160, 150, true}, {160, 330, true}, {160, 237, false}}},
+        {"a hole in the corner", 0, 0, 40, 40, {{62, 142, false}, {98, 178, false}, {102, 160, true}, {80, 182, true}, {250, 330, true}}},
+        {"no hole", 0, 0, 0, 0, {{160, 240, true}, {62, 142, true}, {258, 338, true}}},
+    };
+    for (int scale : {1, 2})  // one mask pixel per screen pixel (nearest), and two (smooth)
+    for (const auto& c : cases) {
+        engine_.reset();
+        auto& e = start(320 * scale, 480 * scale);
+        newRect(e.root(), 160, 240, 320, 480)->setFillColor(1, 1, 1);
+        auto veil = newRect(e.root(), 160, 240, 400, 600);
+        veil->setFillColor(0, 0, 1);
+        veil->alpha = 0.5;
+        std::vector<std::uint8_t> grey(200 * 200, 255);
+        for (int y = c.holeY0; y < c.holeY1; ++y)
+            for (int x = c.holeX0; x < c.holeX1; ++x) grey[static_cast<size_t>(y * 200 + x)] = 0;
+        veil->setMask(Mask::fromPixels(200, 200, grey));
+        for (const auto& s : c.spots)
+            EXPECT_TRUE(near(pixel(s.x * scale, s.y * scale), s.veiled ? Rgba{128, 128, 255, 255} : Rgba{255, 255, 255, 255}))
+                << c.name << " at " << s.x << "," << s.y << " scale " << scale;
+        EXPECT_TRUE(near(pixel(10, 240 * scale), Rgba{255, 255, 255, 255})) << c.name << ": outside the mask it cuts";
+        EXPECT_EQ(e.backend().renderer()->compositesBuilt(), 0) << c.name;
+        EXPECT_LT(e.backend().renderer()->textureBytes(), 200u * 200 * 4 / 4) << c.name;
+    }
 }

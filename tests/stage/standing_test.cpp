@@ -2,8 +2,6 @@
 // from then on no block is lost and the stage never scrolls (it scrolls only as the hero sinks, and
 // with no tap nothing should let it sink), and once the drop's jolt has settled no block moves for
 // two minutes of game time.
-#include <set>
-
 #include "stage_fixture.hpp"
 
 namespace {
@@ -11,10 +9,6 @@ namespace {
 using namespace stagetest;
 
 constexpr int kLevelsPerShard = 20;
-
-// Level 12 opens with template 62, whose well in the top rows catches the dropping hero: it tips
-// over in the well and pushes the pillar beside it off the stack. To be mended in the level data.
-const std::set<int> kNotYetStanding = {12};
 
 class StandingStacks : public StageTest, public ::testing::WithParamInterface<int> {
 protected:
@@ -33,7 +27,6 @@ protected:
 TEST_P(StandingStacks, StandForTwoMinutesUnderTheUntouchedHero) {
     const int first = GetParam() * kLevelsPerShard + 1;
     for (int n = first; n < first + kLevelsPerShard; ++n) {
-        if (kNotYetStanding.contains(n)) continue;
         SCOPED_TRACE("level " + std::to_string(n));
         enter({{"mode", "level"}, {"level", n}});
         const size_t failuresBefore = events("failure").size();

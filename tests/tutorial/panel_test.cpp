@@ -62,7 +62,7 @@ TEST_F(LevelOneTest, OnTheLastStepOnlyTheBlockInTheHoleTakesTouchesAndKnockingIt
     EXPECT_DOUBLE_EQ(panel->titleText->alpha, 0);
     EXPECT_DOUBLE_EQ(panel->maskBody->alpha, 0.3);
     ASSERT_NE(panel->maskBody->mask(), nullptr);
-    EXPECT_TRUE(std::filesystem::exists(h.dataDir() / "tmp" / "156-260-tempmask.jpg"));
+    EXPECT_TRUE(std::filesystem::is_empty(h.dataDir() / "tmp")) << "the veil's mask is made in memory, not through a file";
 
     engine().runFor(tutorial::TutorialPanel::OK_DELAY_MS + 50);
     tap(66, 336);  // a block outside the hole
@@ -186,7 +186,7 @@ TEST(TutorialVeil, RotatedHolesTurnAroundTheirCentre) {
     EXPECT_TRUE(veiled(200, 240));
     EXPECT_TRUE(veiled(120, 240));
 
-    // New holes under the same file name: the picture is read again, not taken from a cache.
+    // New holes whose last one is the same: a fresh mask, not a cached one.
     panel->setWindow({{"rect", 60, 60, 20, 20, 0}, {"rect", 160, 240, 100, 20, 0}});
     EXPECT_FALSE(veiled(60, 60));
     EXPECT_FALSE(veiled(200, 240));

@@ -28,7 +28,7 @@ constexpr int kLevelCount = 200;
 // 17 % 10 % so predicted).
 constexpr double kMixedStackLoss = 4.0;
 
-void writeTemplates(const std::vector<Layout>& all, const std::string& file) {
+bool writeTemplates(const std::vector<Layout>& all, const std::string& file) {
     std::ofstream out(file);
     out << "// Block templates, one a line: {cell, kind} anchors. Written by tools/levelgen; edit the tool.\n";
     for (size_t i = 0; i < all.size(); ++i) {
@@ -36,9 +36,10 @@ void writeTemplates(const std::vector<Layout>& all, const std::string& file) {
         for (size_t j = 0; j < all[i].size(); ++j) out << (j ? ", " : "") << "{" << all[i][j].cell << ", " << all[i][j].kind << "}";
         out << "},  // " << (i + 1) << "\n";
     }
+    return static_cast<bool>(out);
 }
 
-void writeLevels(const std::vector<Level>& all, const std::string& file) {
+bool writeLevels(const std::vector<Level>& all, const std::string& file) {
     std::ofstream out(file);
     out << "// Levels, one a line: {setCount, blockKinds, {templateList}, {starList}}. Written by tools/levelgen.\n";
     for (size_t i = 0; i < all.size(); ++i) {
@@ -47,6 +48,7 @@ void writeLevels(const std::vector<Level>& all, const std::string& file) {
         for (size_t j = 0; j < l.templateList.size(); ++j) out << (j ? ", " : "") << l.templateList[j];
         out << "}, {" << l.starList[0] << ", " << l.starList[1] << "}},  // " << (i + 1) << "\n";
     }
+    return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -120,6 +122,8 @@ int main(int argc, char** argv) {
 
     std::vector<Layout> templates = handTemplates();
     for (int n = static_cast<int>(templates.size()) + 1; n <= kTemplateCount; ++n) templates.push_back(designTemplate(n, rng));
+    // Replaced after the draw, so that every other template is drawn as before.
+    for (const auto& [n, layout] : mendedTemplates()) templates[static_cast<size_t>(n - 1)] = layout;
     for (const auto& [n, layout] : signatureTemplates()) templates[static_cast<size_t>(n - 1)] = layout;
     for (const auto& [n, layout] : steadyTemplates()) templates[static_cast<size_t>(n - 1)] = layout;
     // The opening levels name some designed templates in their last sets: those stay plain.
@@ -183,8 +187,10 @@ int main(int argc, char** argv) {
         levels.push_back(isSignature(n) ? signatureLevel(n, facts, rng) : designLevel(n, facts, previousFirst, rng));
     }
 
-    writeTemplates(templates, dir + "/templates.inc");
-    writeLevels(levels, dir + "/levels.inc");
+    if (!writeTemplates(templates, dir + "/templates.inc") || !writeLevels(levels, dir + "/levels.inc")) {
+        std::fprintf(stderr, "levelgen: cannot write the tables into %s\n", dir.c_str());
+        return 1;
+    }
     std::printf("wrote %zu templates and %zu levels into %s\n", templates.size(), levels.size(), dir.c_str());
     return 0;
 }

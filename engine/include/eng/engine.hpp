@@ -215,6 +215,7 @@ private:
     std::vector<std::function<void()>> backgroundHooks_;
     bool mustDraw_ = true;
     bool releaseAfterDraw_ = false;
+    bool sceneWasChanging_ = false;
     std::size_t drawnSignature_ = 0;
     long long drawnFrames_ = 0, skippedDraws_ = 0;
     std::unique_ptr<ProgramState> program_;

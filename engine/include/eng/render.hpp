@@ -80,15 +80,18 @@ public:
     /// frame did not use: once a scene change is over, what the old screen showed. A picture
     /// drawn again later is decoded and uploaded again.
     void dropUndrawn();
+    /// Frees every texture: a headless run shows nothing between its captures.
+    void dropAll();
     /// Bytes of pixels held in live textures (a memory figure; queries each texture).
     std::size_t textureBytes() const;
 
 private:
     struct Composite;
+    void dropDrawnBefore(long long frame);
     SDL_Texture* whiteTexture();
     SDL_Texture* upload(SDL_Surface* raw);
     bool drawMaskAsTint(DisplayObject& obj, const Matrix& m, double alpha);
-    SDL_Texture* maskTexture(const Mask& mask);
+    SDL_Texture* maskTexture(const Mask& mask, PixelRect& cutBox);
     SDL_Texture* buildComposite(DisplayObject& obj, double scale, Bounds local, int pw, int ph);
 
     SDL_Renderer* sdl_;
@@ -117,6 +120,7 @@ private:
     struct MaskTexture {
         std::weak_ptr<const MaskPixels> pixels;
         SDL_Texture* tex = nullptr;
+        PixelRect cutBox;  ///< the mask's pixels the texture holds; the rest are all white
         long long lastDrawn = 0;
     };
     std::unordered_map<const MaskPixels*, MaskTexture> maskTextures_;

@@ -160,6 +160,9 @@ void Engine::step() {
     native_->update();
     scenes_->update();
     runDeferred();
+    const bool changing = scenes_->isChanging();
+    if (sceneWasChanging_ && !changing) sceneChangeEnded();
+    sceneWasChanging_ = changing;
 }
 
 void Engine::draw() {
@@ -193,7 +196,7 @@ int Engine::run(long long maxFrames) {
     }
     FramePacer pacer(frameMs, maxOwedFrames);
     pacer.restart(backend_->clockMs());
-    bool wasActive = true, wasChanging = false;
+    bool wasActive = true;
     while (more()) {
         backend_->pollEvents(*this);
         if (!more()) break;
@@ -207,9 +210,6 @@ int Engine::run(long long maxFrames) {
         }
         const int owed = pacer.owedSteps(backend_->clockMs());
         for (int i = 0; i < owed && more(); ++i) step();
-        const bool changing = scenes_->isChanging();
-        if (wasChanging && !changing) sceneChangeEnded();
-        wasChanging = changing;
         if (owed > 0) {
             drawIfChanged();
         } else {
@@ -219,7 +219,12 @@ int Engine::run(long long maxFrames) {
     return 0;
 }
 
+// A headless run has no screen to keep: what its captures drew goes as soon as the change is over.
 void Engine::sceneChangeEnded() {
+    if (backend_->isHeadless()) {
+        releaseFreedMemory();
+        return;
+    }
     releaseAfterDraw_ = true;
     mustDraw_ = true;
 }
@@ -228,7 +233,7 @@ void Engine::sceneChangeEnded() {
 // and so do the pages the C library keeps of what the old screen freed: back to the system.
 void Engine::releaseFreedMemory() {
     releaseAfterDraw_ = false;
-    if (Renderer* r = backend_->renderer()) r->dropUndrawn();
+    if (Renderer* r = backend_->renderer()) backend_->isHeadless() ? r->dropAll() : r->dropUndrawn();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif

@@ -1,6 +1,7 @@
 #include "eng/render.hpp"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -171,8 +172,11 @@ void Renderer::drawTexture(SDL_Texture* tex, const PixelRect* src, double x, dou
                       static_cast<SDL_RendererFlip>(flip));
 }
 
-void Renderer::dropUndrawn() {
-    const long long last = drawnFrames_ - 1;
+void Renderer::dropUndrawn() { dropDrawnBefore(drawnFrames_ - 1); }
+
+void Renderer::dropAll() { dropDrawnBefore(std::numeric_limits<long long>::max()); }
+
+void Renderer::dropDrawnBefore(long long last) {
     std::erase_if(images_, [&](const auto& kv) {
         if (!kv.second.tex || kv.second.lastDrawn >= last) return false;  // a missing file stays known
         if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);

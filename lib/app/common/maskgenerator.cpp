@@ -2,94 +2,65 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
-#include "eng/assets.hpp"
 #include "eng/engine.hpp"
 #include "eng/log.hpp"
-#include "eng/native.hpp"
 
 namespace app::common::maskgenerator {
 
 namespace {
-constexpr int discPixels = 128;
 
-// A group that measures as its canvas, whatever its shapes overhang: the saved picture then
-// always spans exactly the visible screen, centred where the veil is centred.
-class Canvas : public eng::Group {
-public:
-    Canvas(double w, double h) : w_(w), h_(h) {}
-    eng::Bounds boundsThrough(const eng::Matrix& m, bool& any) const override {
-        any = true;
-        eng::Bounds b{1e300, 1e300, -1e300, -1e300};
-        for (auto [cx, cy] : {std::pair{-w_ / 2, -h_ / 2}, {w_ / 2, -h_ / 2}, {-w_ / 2, h_ / 2}, {w_ / 2, h_ / 2}}) {
-            double px, py;
-            m.apply(cx, cy, px, py);
-            b.xMin = std::min(b.xMin, px), b.xMax = std::max(b.xMax, px);
-            b.yMin = std::min(b.yMin, py), b.yMax = std::max(b.yMax, py);
-        }
-        return b;
-    }
-
-private:
-    double w_, h_;
+// The device-pixel grid of the mask, laid over the visible screen centred on the content area.
+struct Grid {
+    int width = 0, height = 0;
+    double left = 0, top = 0;  // content units at pixel (0, 0)'s corner
+    double scale = 1;          // pixels per content unit
 };
 
-std::shared_ptr<eng::Mask> disc() {
-    std::vector<std::uint8_t> grey(discPixels * discPixels);
-    const double r = discPixels / 2.0;
-    for (int j = 0; j < discPixels; ++j)
-        for (int i = 0; i < discPixels; ++i)
-            grey[static_cast<size_t>(j * discPixels + i)] = std::hypot(i + 0.5 - r, j + 0.5 - r) <= r ? 255 : 0;
-    return eng::Mask::fromPixels(discPixels, discPixels, std::move(grey));
-}
-
-void drawHole(eng::Group& canvas, const Hole& hole) {
+// Blackens every pixel whose centre lies in the hole. The shape is tested in the hole's own
+// frame (centred, unturned), and only pixels within reach of its centre are visited.
+void cut(std::vector<std::uint8_t>& grey, const Grid& g, const Hole& hole) {
+    const double a = std::abs(hole.width) / 2, b = std::abs(hole.height) / 2;
+    if (a <= 0 || b <= 0) return;
     const bool circle = hole.type == "circle";
-    const double side = circle ? discPixels : 50;
-    auto shape = eng::newRect(canvas, hole.x - eng::Screen::contentWidth / 2, hole.y - eng::Screen::contentHeight / 2,
-                              side, side);
-    shape->setFillColor(0, 0, 0);
-    shape->xScale = hole.width / side;
-    shape->yScale = hole.height / side;
-    shape->rotation = hole.rotation;
-    if (circle) shape->setMask(disc());
+    const eng::Matrix toHole = eng::Matrix::rotateDegrees(-hole.rotation) * eng::Matrix::translate(-hole.x, -hole.y);
+    const double reach = std::hypot(a, b);
+    const auto first = [&](double v, double origin) { return static_cast<int>(std::floor((v - reach - origin) * g.scale)); };
+    const auto last = [&](double v, double origin) { return static_cast<int>(std::ceil((v + reach - origin) * g.scale)); };
+    const int i0 = std::max(0, first(hole.x, g.left)), i1 = std::min(g.width - 1, last(hole.x, g.left));
+    const int j0 = std::max(0, first(hole.y, g.top)), j1 = std::min(g.height - 1, last(hole.y, g.top));
+    for (int j = j0; j <= j1; ++j) {
+        const double y = g.top + (j + 0.5) / g.scale;
+        for (int i = i0; i <= i1; ++i) {
+            double u, v;
+            toHole.apply(g.left + (i + 0.5) / g.scale, y, u, v);
+            const bool inside = circle ? (u / a) * (u / a) + (v / b) * (v / b) <= 1 : std::abs(u) <= a && std::abs(v) <= b;
+            if (inside) grey[static_cast<size_t>(j) * g.width + i] = 0;
+        }
+    }
 }
 
-std::string number(double v) {
-    if (v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
 }  // namespace
-
-std::string fileName(const std::vector<Hole>& holes) {
-    if (holes.empty()) return "tempmask.jpg";
-    return number(holes.back().x) + "-" + number(holes.back().y) + "-tempmask.jpg";
-}
 
 std::shared_ptr<eng::Mask> generate(const std::vector<Hole>& holes) {
     auto& engine = eng::current();
     const double w = std::round(engine.screen().visibleWidth());
     const double h = std::round(engine.screen().visibleHeight());
-    auto canvas = std::make_shared<Canvas>(w, h);
-    canvas->x = eng::Screen::contentWidth / 2;
-    canvas->y = eng::Screen::contentHeight / 2;
-    engine.root().insert(canvas);
-    auto white = eng::newRect(*canvas, 0, 0, w, h);
-    white->setFillColor(1, 1, 1);
-    for (const auto& hole : holes) drawHole(*canvas, hole);
-
-    const auto path = engine.config().dataDir / "tmp" / fileName(holes);
-    const bool saved = engine.native().saveGroup(*canvas, path);
-    canvas->removeSelf();
-    if (!saved) {
-        eng::logLine("maskgenerator", "could not draw the mask " + path.string());
+    Grid g;
+    g.scale = engine.screen().scale > 0 ? engine.screen().scale : 1;
+    g.width = static_cast<int>(std::lround(w * g.scale));
+    g.height = static_cast<int>(std::lround(h * g.scale));
+    g.left = eng::Screen::contentWidth / 2 - w / 2;
+    g.top = eng::Screen::contentHeight / 2 - h / 2;
+    constexpr int maxSidePixels = 8192;
+    if (g.width <= 0 || g.height <= 0 || g.width > maxSidePixels || g.height > maxSidePixels) {
+        eng::logLine("maskgenerator", "no mask for a screen of " + std::to_string(g.width) + " x " +
+                                          std::to_string(g.height) + " pixels");
         return nullptr;
     }
-    engine.assets().forget(path.string());  // the same name may hold other holes from before
-    return eng::loadMask(path.string());
+    std::vector<std::uint8_t> grey(static_cast<size_t>(g.width) * g.height, 255);
+    for (const auto& hole : holes) cut(grey, g, hole);
+    return eng::Mask::fromPixels(g.width, g.height, std::move(grey));
 }
 
 }  // namespace app::common::maskgenerator
