@@ -132,6 +132,38 @@ TEST_F(Drawing, AnUnwrappedTextMeasuresWhatItDraws) {
     }
 }
 
+// A boxed text that fits on one line is measured without drawing; at the box's edge, past it and
+// with a line break it must still agree with the wrapped layout the renderer draws.
+TEST_F(Drawing, ABoxedTextMeasuresWhatItDraws) {
+    auto& e = start();
+    TTF_Font* font = e.assets().font("rounded", 20);
+    ASSERT_NE(font, nullptr);
+    auto widthOf = [&](const char* text) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font, text, &w, &h);
+        return w;
+    };
+    struct Case {
+        const char* text;
+        double box;
+    };
+    const Case cases[] = {{"00:12:34", 200},          {"+10秒", 200},   {"ab  ", 200},
+                          {"fits exactly", static_cast<double>(widthOf("fits exactly"))},
+                          {"one short", widthOf("one short") - 1.0},  {"wraps at the space", 60},
+                          {"a\nb", 200},              {"tiny", 0.3},   {"rounded up to fit", widthOf("rounded up to fit") - 0.4}};
+    for (const Case& c : cases) {
+        TextStyle style{"rounded", 20};
+        style.width = c.box;
+        auto t = newText(e.root(), c.text, 0, 0, style);
+        const auto wrap = static_cast<Uint32>(std::lround(c.box));
+        SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, c.text, SDL_Color{255, 255, 255, 255}, wrap);
+        ASSERT_NE(drawn, nullptr) << c.text;
+        EXPECT_EQ(t->width(), std::max<double>(c.box, drawn->w)) << c.text;
+        EXPECT_EQ(t->height(), drawn->h) << c.text;
+        SDL_FreeSurface(drawn);
+    }
+}
+
 // A frame is drawn again only when something that shows changed.
 TEST_F(Drawing, ThePictureSignatureChangesWithWhatShowsAndOnlyThen) {
     auto& e = start();

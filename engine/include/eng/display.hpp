@@ -193,6 +193,7 @@ public:
 
 private:
     void measure();
+    bool fitsOnOneLine();
     std::string text_;
     TextStyle style_;
     double w_ = 0, h_ = 0;

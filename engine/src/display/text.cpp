@@ -47,11 +47,13 @@ void Text::setStyle(TextStyle style) {
 void Text::setColor(double r, double g, double b, double a) { style_.color = Color{r, g, b, a}; }
 
 // Unwrapped text is measured from the font's metrics, line by line, exactly as SDL_ttf lays it out
-// (the widest line; a line skip between lines): no glyph is drawn. Wrapped text depends on where
-// the words break, so it is rasterised once at content scale.
+// (the widest line; a line skip between lines): no glyph is drawn. So is a boxed text that fits on
+// one line (a clock, a score): SDL_ttf then lays it out as that one unwrapped line. Other wrapped
+// text depends on where the words break, so it is rasterised once at content scale.
 void Text::measure() {
     w_ = h_ = 0;
     if (!hasCurrent() || text_.empty()) return;
+    if (style_.width > 0 && fitsOnOneLine()) return;
     if (style_.width <= 0) {
         TTF_Font* font = current().assets().font(style_.font, static_cast<int>(std::lround(style_.size)));
         if (!font) return;
@@ -75,6 +77,17 @@ void Text::measure() {
     w_ = std::max<double>(style_.width, s->w);
     h_ = s->h;
     SDL_FreeSurface(s);
+}
+
+bool Text::fitsOnOneLine() {
+    if (text_.find_first_of("\r\n") != std::string::npos) return false;
+    const long box = std::lround(style_.width);  // the wrap length the renderer is given
+    TTF_Font* font = current().assets().font(style_.font, static_cast<int>(std::lround(style_.size)));
+    int lw = 0, lh = 0;
+    if (box <= 0 || !font || TTF_SizeUTF8(font, text_.c_str(), &lw, &lh) != 0 || lw > box) return false;
+    w_ = std::max<double>(style_.width, lw);
+    h_ = lh;
+    return true;
 }
 
 void Text::drawContent(Renderer& r, const Matrix& m, double alpha) {
