@@ -99,11 +99,7 @@ TEST_F(Watch, LandsAfterSixtyEqualSamplesOnlyOnceTheHillWasTouched) {
     for (int i = 0; i < 100; ++i) tick();
     EXPECT_TRUE(events("success").empty()) << "never touched the hill";
 
-    hero->place(20, 310.7);
     state().canSuccess = true;
-    for (int i = 0; i < 100; ++i) tick();
-    EXPECT_TRUE(events("success").empty()) << "beyond the edge the tick ends before landing";
-
     hero->place(160, 320.2);  // a new whole-pixel height: the count starts again
     for (int i = 0; i < 59; ++i) tick();
     EXPECT_TRUE(events("success").empty()) << "59 samples";
@@ -112,6 +108,23 @@ TEST_F(Watch, LandsAfterSixtyEqualSamplesOnlyOnceTheHillWasTouched) {
     EXPECT_EQ(hero->successes, 1);
     EXPECT_FALSE(watchRuns());
     EXPECT_FALSE(hero->sweating);
+}
+
+// Seen in a level play: the hero slid down the hill's slope beside the stack and lay there, its
+// torso beyond the edge, neither landing nor falling, and the play never ended.
+TEST_F(Watch, LandsAtRestOnTheHillBeyondAnEdge) {
+    for (const double x : {20.0, 27.0, 300.0}) {
+        SCOPED_TRACE(testing::Message() << "torso at x " << x);
+        startPlay("level", 1);
+        hill->y = 452;
+        hero->place(x, 310.7);
+        for (int i = 0; i < 100; ++i) tick();
+        EXPECT_TRUE(events("success").empty()) << "never touched the hill";
+        state().canSuccess = true;
+        for (int i = 0; i < 59; ++i) tick();
+        EXPECT_EQ(events("success").size(), 1u);
+        EXPECT_FALSE(watchRuns());
+    }
 }
 
 // A hero lying on an anpan that rests on the hill never touches the hill itself, yet comes no

@@ -59,4 +59,28 @@ TEST(Footing, EveryGeneratedLevelKeepsItsFooting) {
     }
 }
 
+TEST(Footing, TheHeroLandsEvenlyOnEveryLevelsTopSet) {
+    struct Case {
+        const char* what;
+        Layout opening;
+        bool even;
+    };
+    const Case cases[] = {
+        {"a well in the middle: the hero sits in it", kWell, true},
+        {"filled to the top", kFull, true},
+        // Columns 2, 3, 4 and 7 up to the top, a well over columns 5 and 6.
+        {"a well beside the middle", {{2, 17}, {3, 17}, {4, 17}, {7, 17}, {21, 7}}, false},
+        {"a one-row dip under half the hero", {{2, 17}, {3, 17}, {4, 17}, {7, 17}, {13, 2}, {21, 7}}, false},
+        {"a well in the corner, away from the drop", {{2, 17}, {3, 17}, {4, 17}, {5, 17}, {22, 7}}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(levelgen::evenUnderTheDrop(c.opening), c.even) << c.what;
+
+    namespace level = block::level;
+    for (int n = 1; n <= level::levelCount(); ++n) {
+        const int first = level::getLevelData("level", n).templateList.front();
+        if (first == 0) continue;
+        EXPECT_TRUE(levelgen::evenUnderTheDrop(templateLayout(first))) << "level " << n << " opens with template " << first;
+    }
+}
+
 }  // namespace

@@ -181,12 +181,18 @@ double difficulty(const Layout& layout) {
     return score;
 }
 
+double extraSetsFor(int n) {
+    // The casual player clears about 97 % of three-set stacks, 80 % of four and 42 % of five; a band
+    // of levels is cleared about as often as its mix of lengths says. So the share of four-set levels
+    // grows quickly (they cost little), then the share of five-set levels slowly, so that each band
+    // of twenty levels is a few points harder than the one before, down to about half at level 200.
+    if (n <= 30) return 0;
+    if (n <= 88) return (n - 30) / 58.0;
+    return 1.0 + (n - 88) * 0.0068;
+}
+
 int setCountFor(int n) {
-    // The casual player clears about 94 % of stacks of three of the steadiest sets, 73 % of four and
-    // 46 % of five: past level 40 the share of longer stacks grows evenly, so that a band of levels
-    // is a little harder than the one before, down to about half cleared at level 200 (most of five
-    // sets there).
-    const double extra = std::clamp((n - 40) / 160.0, 0.0, 1.0) * 2.0;
+    const double extra = extraSetsFor(n);
     const double spread = std::fmod(n * 0.6180339887, 1.0);  // evenly spread, the same every run
     const int sets = 3 + static_cast<int>(extra) + (extra - std::floor(extra) > spread ? 1 : 0);
     return isBreather(n) ? std::max(3, sets - 1) : sets;
@@ -247,7 +253,7 @@ Level designLevel(int n, const TemplateFacts& facts, int previousFirst, std::mt1
     SetRules rules;
     rules.among = amongFor(n);
     rules.allowed = [&](int s, int k) {
-        if (s == 0 && (k == previousFirst || k == kSettlesUnderTheDrop)) return false;
+        if (s == 0 && (k == previousFirst || k == kSettlesUnderTheDrop || !evenUnderTheDrop(facts.layouts[static_cast<size_t>(k)]))) return false;
         return s == varied ? !plain(k) : plain(k);
     };
     lv.templateList = drawSets(lv.setCount, kSteadiest, facts, rules, rng);

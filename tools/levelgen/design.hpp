@@ -42,8 +42,11 @@ struct TemplateFacts {
 
 /// Every tenth level is a breather: a set fewer and a step easier than its neighbours.
 inline bool isBreather(int n) { return n % 10 == 0; }
-/// Sets of level n: three up to level 40, then ever more levels of four and five, most of five by 200;
-/// breathers one fewer. The stack's length is what the casual player's clear rate follows most.
+/// How many sets level n has beyond three, on average over its neighbours: 0 up to level 30, 1 by
+/// level 88, about 1.8 by level 200.
+double extraSetsFor(int n);
+/// Sets of level n: three up to level 30, then ever more levels of four and later of five; breathers
+/// one fewer. The stack's length is what the casual player's clear rate follows most.
 int setCountFor(int n);
 /// The aim for drawSets that takes the steadiest templates that fit: a set lost more often than the
 /// probe stacks say (longer stacks lose more than the product of their sets), so the length sets the

@@ -60,4 +60,13 @@ bool keepsFooting(const Layout& above, const Layout& below) {
     return true;
 }
 
+bool evenUnderTheDrop(const Layout& opening) {
+    std::map<int, bool> taken;
+    for (const Anchor& a : opening)
+        for (int o : info::kind(a.kind).ids) taken[a.cell + o] = true;
+    for (int left : {4, 12})  // column 4 of the top two rows; column 5 is the cell after
+        if (taken.count(left) != taken.count(left + 1)) return false;
+    return true;
+}
+
 }  // namespace levelgen

@@ -86,9 +86,12 @@ std::map<int, Layout> signatureTemplates() {
 }
 
 Level signatureLevel(int n, const TemplateFacts& facts, std::mt19937& rng) {
-    // The steadiest first: the later a signature level, the lower the clear rate it aims at.
-    static const int styles[] = {215, 212, 216, 211, 213, 214};
-    const int opening = styles[(n / 25 - 1) % 6];
+    // Every second signature level is also a breather: those open with the two steadiest styles in
+    // turn, the others with the shakier four, so that all six come round.
+    static const int steady[] = {215, 212};
+    static const int others[] = {216, 211, 213, 214};
+    const int turn = n / 50;
+    const int opening = isBreather(n) ? steady[(turn - 1) % 2] : others[turn % 4];
     Level lv;
     lv.setCount = setCountFor(n);
     lv.blockKinds = 24;  // unused: no set is random

@@ -155,9 +155,12 @@ void tick(const Watch& w, eng::TimerId self) {
         return;
     }
     sweat(*hero);
-    if (atEdge(x)) return;
+    const bool atRestOnTheHill = !hero->isAwake(wholeY) && (state().canSuccess || restsOnHillBody(*hero));
+    // Beyond an edge the tick ends early, but not for a hero lying still on the hill's slope there:
+    // it will come no lower and fall no further, and would hold the play open for good.
+    if (atEdge(x) && !atRestOnTheHill) return;
     scroll(y);
-    if (!hero->isAwake(wholeY) && (state().canSuccess || restsOnHillBody(*hero))) {
+    if (atRestOnTheHill) {
         eng::current().timers().cancel(self);
         state().ended = true;
         trigger(events::SUCCESS);
