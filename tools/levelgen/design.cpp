@@ -184,13 +184,12 @@ double difficulty(const Layout& layout) {
 }
 
 double extraSetsFor(int n) {
-    // The casual player clears about 96 % of three-set stacks of the steadiest templates, 75 % of
-    // four and under half of five; a band of levels is cleared about as often as its mix of lengths
-    // says. So four-set levels come in first, then five-set ones, each band of twenty levels a few
-    // points harder than the one before, down to about half at level 200.
-    if (n <= 30) return 0;
-    if (n <= 110) return (n - 30) / 80.0;
-    return std::min(2.0, 1.0 + (n - 110) / 90.0);
+    // The casual player clears about 94 % of three-set stacks of the steadiest templates, 82 % of
+    // four and 63 % of five, each set more costing more than the one before; a band of levels is
+    // cleared about as often as its mix of lengths says. Growing the stacks evenly, to six sets for
+    // most of the last levels, makes each band of twenty a few points harder than the one before,
+    // down to about half at level 200.
+    return std::clamp((n - 30) / 170.0, 0.0, 1.0) * 2.8;
 }
 
 int setCountFor(int n) {

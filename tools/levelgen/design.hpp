@@ -42,10 +42,10 @@ struct TemplateFacts {
 
 /// Every tenth level is a breather: a set fewer and a step easier than its neighbours.
 inline bool isBreather(int n) { return n % 10 == 0; }
-/// How many sets level n has beyond three, on average over its neighbours: 0 up to level 30, 1 by
-/// level 110, 2 by level 200.
+/// How many sets level n has beyond three, on average over its neighbours: 0 up to level 30, then
+/// evenly more, 2.8 at level 200.
 double extraSetsFor(int n);
-/// Sets of level n: three up to level 30, then ever more levels of four and later of five; breathers
+/// Sets of level n: three up to level 30, then ever more levels of four, five and six; breathers
 /// one fewer. The stack's length is what the casual player's clear rate follows most.
 int setCountFor(int n);
 /// The aim for drawSets that takes the steadiest templates that fit: a set lost more often than the
