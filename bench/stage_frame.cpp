@@ -136,7 +136,7 @@ double median(std::vector<double> v) {
 
 void measure(benchmark::State& state, const std::string& mode, int sets) {
     DeepPlay play(mode, sets);
-    std::vector<double> frameMs, stepMs;
+    std::vector<double> frameMs, stepMs, beyondStepMs;
     for (auto _ : state) {
         const bool running = !play.ended();
         const auto t0 = std::chrono::steady_clock::now();
@@ -145,12 +145,18 @@ void measure(benchmark::State& state, const std::string& mode, int sets) {
         if (!running) continue;  // only frames of a play still going on count
         frameMs.push_back(ms);
         stepMs.push_back(play.stepMs());
+        beyondStepMs.push_back(ms - play.stepMs());
     }
     const double frame = median(frameMs), step = median(stepMs);
     state.counters["frame_ms_median"] = frame;
     state.counters["step_ms_median"] = step;
     state.counters["game_ms_median"] = frame - step;
     state.counters["game_share_of_step"] = step > 0 ? (frame - step) / step : 0;
+    // The same from each frame's own cost beyond its step: the difference of two medians above
+    // mixes frames whose steps differ.
+    const double beyond = median(beyondStepMs);
+    state.counters["game_ms_per_frame_median"] = beyond;
+    state.counters["game_share_per_frame"] = step > 0 ? beyond / step : 0;
     state.counters["sets_built"] = play.setsBuilt();
     state.counters["bodies"] = play.bodies();
     state.counters["frames_counted"] = static_cast<double>(frameMs.size());

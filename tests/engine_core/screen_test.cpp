@@ -1,4 +1,5 @@
 // Letterbox, drawing and screenshots.
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <fstream>
@@ -232,6 +233,41 @@ TEST_F(Drawing, PlacingPicturesKeepsNoneDecoded) {
     newImage(e.root(), "wide.png", 160, 240);
     EXPECT_TRUE(near(pixel(160, 240), Rgba{255, 0, 0, 255}));
     EXPECT_EQ(e.assets().decodedPictures(), 0u);
+}
+
+// Pictures decoded on worker threads ahead of their first draw show as their files do, a sprite
+// sheet's too; a broken or missing file is still named and draws nothing.
+TEST_F(Drawing, PicturesDecodedAheadShowAsTheirFiles) {
+    auto& e = start();
+    Renderer& r = *e.backend().renderer();
+    e.assets().setDecodeAhead(2, [&r](const std::string& path) { return r.hasTexture(path); });
+    writePng("red.png", 30, 20, [](int, int) { return Rgba{255, 0, 0, 255}; });
+    writePng("sheet.png", 20, 10, [](int x, int) { return x < 10 ? Rgba{0, 255, 0, 255} : Rgba{255, 0, 255, 255}; });
+    SDL_Surface* blue = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_FillRect(blue, nullptr, SDL_MapRGB(blue->format, 0, 0, 255));
+    ASSERT_EQ(IMG_SaveJPG(blue, (dir_ / "assets" / "blue.jpg").c_str(), 95), 0);
+    SDL_FreeSurface(blue);
+    std::ofstream(dir_ / "assets" / "broken.png") << "not a picture";
+    newRect(e.root(), 160, 240, 320, 480)->setFillColor(1, 1, 1);
+    newImage(e.root(), "red.png", 60, 60);
+    newImage(e.root(), "blue.jpg", 160, 60);
+    auto sheet = std::make_shared<ImageSheet>(ImageSheet{"sheet.png", 10, 10, 2});
+    auto sprite = newSprite(e.root(), sheet, {SpriteSequence{"", 2, 1, {}, 1000, 0}});
+    sprite->x = 260, sprite->y = 60;
+    sprite->setFrame(2);
+    ::testing::internal::CaptureStderr();
+    newImage(e.root(), "broken.png", 60, 200);
+    newImage(e.root(), "gone.png", 160, 200);
+    EXPECT_TRUE(near(pixel(60, 60), Rgba{255, 0, 0, 255}));
+    EXPECT_TRUE(near(pixel(160, 60), Rgba{0, 0, 255, 255}));
+    EXPECT_TRUE(near(pixel(260, 60), Rgba{255, 0, 255, 255}));
+    EXPECT_TRUE(near(pixel(60, 200), Rgba{255, 255, 255, 255}));
+    EXPECT_TRUE(near(pixel(160, 200), Rgba{255, 255, 255, 255}));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("broken.png"), std::string::npos) << log;
+    EXPECT_NE(log.find("gone.png: no such file"), std::string::npos) << log;
+    EXPECT_EQ(e.assets().decodedPictures(), 0u);
+
 }
 
 TEST_F(Drawing, SpritesStepThroughTheirSequenceOnTheEngineClock) {

@@ -39,6 +39,7 @@ void Meter::frame(double stepUs, double box2dUs) {
     ++frames_;
     step_.push_back(stepUs);
     box2d_.push_back(box2dUs);
+    beyondBox2d_.push_back(stepUs - box2dUs);
     allSteps_.add(stepUs);
     allBox2d_.add(box2dUs);
 }
@@ -65,11 +66,13 @@ void Meter::maybeSample(eng::Engine& engine, int setsBuilt, int plays) {
                                  {"rss_mb", residentMb()},
                                  {"frame_us", median(step_)},
                                  {"box2d_us", median(box2d_)},
+                                 {"game_us", median(beyondBox2d_)},
                                  {"bodies", engine.physics().bodyCount()},
                                  {"sets", setsBuilt},
                                  {"plays", plays}};
     step_.clear();
     box2d_.clear();
+    beyondBox2d_.clear();
     if (!out_) return;
     std::fprintf(out_, "%s\n", line.dump().c_str());
     std::fflush(out_);

@@ -1,7 +1,8 @@
 // The browser build played in Debian's chromium, as a phone would: node browser_test.mjs SITE [SHOTS]
 // The first launch is played by real touch events (tutorial pages, the block in the hole, the
-// level cleared, OK to the top screen); a reload must find the progress kept; screenshots at
-// two phone shapes are written to SHOTS and checked for the letterbox; no console errors.
+// level cleared by a player that looks where the hero is, OK to the top screen); a reload must
+// find the progress kept; screenshots at two phone shapes are written to SHOTS and checked for
+// the letterbox; no console errors.
 // The game's own trace (the page asks for it with "?trace") says what happened.
 import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -18,7 +19,7 @@ if (!site) {
 }
 if (shots) mkdirSync(shots, { recursive: true });
 
-const STAGE = 'lib/app/view/stage', TOP = 'lib/app/view/top';
+const STAGE = 'lib/app/view/stage', TOP = 'lib/app/view/top', RESULT = 'lib/app/view/result';
 // Phone shapes in CSS pixels and device scale: a 1170 x 2532 phone and a 1080 x 1920 one.
 const TALL = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const SHORT = { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -101,6 +102,63 @@ async function tapAt(shape, x, y) {
   }
 }
 
+// Level 1 played as a player new to it plays: the block nearest below the hero each time (the
+// game tells where the hero and the reachable blocks are, as the autoplay bot sees them). Real
+// physics lets the hero slide off now and then, whatever the taps; a player then presses "try
+// again" and goes through the tutorial once more, and so does this one, until the time is up. A
+// play that knocks nothing for long (a hero come to rest where no tap moves it) is restarted
+// from the pause panel.
+async function playLevelOne(shape, seconds) {
+  const start = Date.now(), end = start + seconds * 1000;
+  const scale = Math.min(shape.width / 320, shape.height / 480);
+  const pauseY = 40 - Math.max(0, shape.height / scale - 480) / 2;  // the button hugs the top edge
+  let taps = 0, restarts = 0, knocks = 0, lastKnock = Date.now();
+  for (;;) {
+    const t = await trace();
+    const attempts = 1 + restarts + events(t).filter((e) => e === 'failure').length;
+    const done = (cleared) => ({ cleared, attempts, taps, seconds: (Date.now() - start) / 1000 });
+    if (events(t).includes('success')) return done(true);
+    if (Date.now() > end) return done(false);
+    const knocked = events(t).filter((e) => e === 'get-score').length;
+    if (knocked !== knocks) [knocks, lastKnock] = [knocked, Date.now()];
+    if (scenes(t).at(-1) === RESULT) {
+      await tapAt(shape, 160, 400);  // "try again", alone in the middle while level 1 was never cleared
+      await waitFor((u) => scenes(u).at(-1) !== RESULT, 5);
+      continue;
+    }
+    const step = tutorialSteps(t).at(-1);
+    if (step !== 'end' && step !== undefined) {
+      await sleep(300);  // a page takes a tap only after a moment
+      await tapAt(shape, ...(step === 5 ? [156, 260] : [200, 200]));
+      await waitFor((u) => tutorialSteps(u).length > tutorialSteps(t).length, 5);
+      lastKnock = Date.now();
+      continue;
+    }
+    if (Date.now() - lastKnock > 20000 && scenes(t).at(-1) === STAGE) {
+      const paused = (u) => u.some((l, i) => i >= t.length && l.kind === 'panel' && l.name === 'pause' && l.op === 'open');
+      await tapAt(shape, 280, pauseY);
+      if (await waitFor(paused, 5)) {
+        await sleep(300);
+        await tapAt(shape, 160, 240);  // "retry" in the middle of the pause panel
+        if (await waitFor((u) => scenes(u).length > scenes(t).length, 5)) restarts++;
+      }
+      lastKnock = Date.now();
+      continue;
+    }
+    const sight = JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._mipotafu_sight())));
+    if (!sight.ready || !sight.hero || sight.targets.length === 0) {
+      await sleep(100);
+      continue;
+    }
+    const [hx, hy] = sight.hero;
+    const score = ([x, y]) => Math.abs(x - hx) + (y > hy ? 0.3 : 3) * Math.abs(y - hy);
+    const [x, y] = sight.targets.reduce((best, p) => (score(p) < score(best) ? p : best));
+    await tapAt(shape, x, y);
+    taps++;
+    await sleep(150);
+  }
+}
+
 // The page's pixels, and where the letterbox puts the 320 x 480 area in them.
 async function screenshotCheck(shape, name) {
   const png = await page.screenshot({ type: 'png' });
@@ -151,23 +209,15 @@ try {
   await tapAt(TALL, 156, 260);  // the block in the hole
   check(await waitFor((t) => tutorialSteps(t).includes('end'), 20), 'knocking the block in the hole ends the tutorial');
 
-  // ---- the level, knocked row by row from the top until it is cleared
-  const end = Date.now() + 240000;
-  let cleared = false;
-  while (!cleared && Date.now() < end) {
-    for (let y = 230; y < 470 && !cleared; y += 36) {
-      for (let x = 66; x < 260 && !cleared; x += 36) {
-        await tapAt(TALL, x, y);
-        await sleep(120);
-        cleared = events(await trace()).includes('success');
-      }
-    }
-  }
-  if (!cleared) {
+  // ---- the level, played by touch until it is cleared
+  const play = await playLevelOne(TALL, 240);
+  console.log(`browser: level 1 ${play.cleared ? 'cleared' : 'not cleared'} in ${play.attempts} attempt(s), ${play.taps} taps, ${play.seconds.toFixed(0)} s`);
+  if (!play.cleared) {
     // What the play did instead, for whoever looks at a failed run: the stage's events and scenes.
     const t = await trace();
-    console.log(`browser: level 1 not cleared; events ${JSON.stringify(events(t).slice(-12))}, scenes ${JSON.stringify(scenes(t).slice(-4))}`);
+    console.log(`browser: events ${JSON.stringify(events(t).slice(-12))}, scenes ${JSON.stringify(scenes(t).slice(-4))}`);
   }
+  const cleared = play.cleared;
   check(cleared, 'level 1 is cleared by touch');
   await sleep(1800);
   await screenshotCheck(TALL, 'browser-success-390x844.png');

@@ -3,6 +3,7 @@
 // looked up under the asset directory ("images/tafu/hill.png"); absolute paths are used as given.
 // A file that cannot be read is named in one log line and then remembered as missing.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,6 +17,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace eng {
 
 struct MaskPixels;
+class DecodeAhead;
 
 /// The program's font names to font files, best first. "default" serves names the table does not
 /// know; the engine adds no names of its own.
@@ -41,6 +43,14 @@ public:
     /// frees it. Pixels held already are not decoded again: then use surface(). nullptr (logged
     /// once) when missing or unreadable.
     SDL_Surface* decodeOnce(const std::string& path);
+    /// Decodes placed pictures on `workers` threads ahead of their first draw (a window's
+    /// screen), skipping those `onScreen` says the screen holds already; 0 turns it off. Off by
+    /// default: a headless run draws only for its captures.
+    void setDecodeAhead(int workers, std::function<bool(const std::string&)> onScreen = {});
+    /// Starts decoding a placed picture, if decoding ahead is on; decodeOnce() takes the result.
+    void decodeAhead(const std::string& path);
+    /// Frees pictures decoded ahead that nobody drew (a scene change is over).
+    void dropDecodedAhead();
     /// Whether the picture's decoded pixels are held.
     bool holdsPixels(const std::string& path) const;
     /// A picture's size in pixels without keeping its pixels; false when it is missing.
@@ -69,6 +79,8 @@ private:
     std::map<std::string, SDL_Surface*> surfaces_;  // nullptr: known missing
     std::map<std::string, std::pair<int, int>> sizes_;
     std::map<std::string, std::shared_ptr<const MaskPixels>> masks_;
+    std::unique_ptr<DecodeAhead> ahead_;
+    std::function<bool(const std::string&)> onScreen_;
     FontTable fontTable_;
     std::map<std::string, std::filesystem::path> fontFiles_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;

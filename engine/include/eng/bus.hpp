@@ -45,6 +45,7 @@ private:
     std::unordered_map<std::string, std::deque<Entry>> byName_;
     std::unordered_map<Handle, std::string> names_;
     int depth_ = 0;  // triggers running; dead entries are swept when it returns to 0
+    bool stopped_ = false;  // some entry was stopped since the last sweep
     void sweep();
 };
 

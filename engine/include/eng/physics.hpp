@@ -101,6 +101,7 @@ private:
     std::uint64_t id_;
     b2Body* body_ = nullptr;
     bool dead_ = false;
+    bool asleepBeforeStep_ = false;  ///< asleep and not teleported when the step began
     double writtenX_ = 0, writtenY_ = 0, writtenRotation_ = 0;  ///< the object as last synced
     float seenPosition_[2] = {0, 0}, seenAngle_ = 0;              ///< the body as last synced
 };
@@ -230,6 +231,7 @@ private:
     double stepTimeMs_ = 0;
     std::uint64_t nextId_ = 1;
     std::map<std::uint64_t, std::unique_ptr<Body>> bodies_;  // by id: creation order, so runs repeat
+    bool bodiesToDestroy_ = false;  // some body is marked dead: the next safe point destroys it
     std::deque<std::unique_ptr<Joint>> joints_;
     std::vector<Joint*> jointsToDestroy_;
     std::vector<PendingContact> pending_;

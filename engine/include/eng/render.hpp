@@ -63,6 +63,8 @@ public:
     void setSmoothPictures(bool smooth) { smooth_ = smooth; }
     /// The texture of a picture, cached by path; nullptr when the file is missing.
     SDL_Texture* texture(const std::string& path);
+    /// Whether the picture is a texture already (or known to be missing).
+    bool hasTexture(const std::string& path) const { return images_.count(path) > 0; }
     /// A texture cached under a key, made from a surface by `make` on first use (the surface is
     /// freed here). Least recently used entries beyond a bound are dropped.
     SDL_Texture* cachedTexture(const std::string& key, const std::function<SDL_Surface*()>& make);

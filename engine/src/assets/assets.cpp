@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "assets/decode_ahead.hpp"
 #include "eng/display.hpp"
 #include "eng/log.hpp"
 
@@ -18,6 +19,7 @@ Assets::Assets(std::filesystem::path assetDir) : dir_(std::move(assetDir)) {
 }
 
 Assets::~Assets() {
+    ahead_.reset();
     for (auto& [k, s] : surfaces_)
         if (s) SDL_FreeSurface(s);
     for (auto& [k, f] : fonts_)
@@ -39,6 +41,7 @@ bool Assets::exists(const std::string& path) const {
 SDL_Surface* Assets::load(const std::string& path, bool quiet) {
     auto it = surfaces_.find(path);
     if (it != surfaces_.end()) return it->second;
+    if (ahead_) ahead_->drop(path);
     auto file = resolve(path);
     SDL_Surface* raw = exists(path) ? IMG_Load(file.c_str()) : nullptr;
     SDL_Surface* rgba = raw;
@@ -53,12 +56,33 @@ SDL_Surface* Assets::load(const std::string& path, bool quiet) {
     return rgba;
 }
 
+void Assets::setDecodeAhead(int workers, std::function<bool(const std::string&)> onScreen) {
+    ahead_.reset();
+    onScreen_ = std::move(onScreen);
+#ifndef __EMSCRIPTEN__  // the browser build has no threads
+    if (workers > 0) ahead_ = std::make_unique<DecodeAhead>(workers);
+#endif
+}
+
+void Assets::decodeAhead(const std::string& path) {
+    if (ahead_ && !surfaces_.count(path) && !(onScreen_ && onScreen_(path))) ahead_->request(path, resolve(path));
+}
+
+void Assets::dropDecodedAhead() {
+    if (ahead_) ahead_->dropUntaken();
+}
+
 SDL_Surface* Assets::decodeOnce(const std::string& path) {
     if (surfaces_.count(path)) return nullptr;  // held, or known to be missing (logged then)
     auto file = resolve(path);
-    SDL_Surface* raw = exists(path) ? IMG_Load(file.c_str()) : nullptr;
+    SDL_Surface* raw = nullptr;
+    std::string error;
+    if (!ahead_ || !ahead_->take(path, raw, error)) {
+        raw = exists(path) ? IMG_Load(file.c_str()) : nullptr;
+        if (!raw) error = exists(path) ? IMG_GetError() : "no such file";
+    }
     if (!raw) {
-        logLine("assets", "cannot read image " + file.string() + (exists(path) ? std::string(": ") + IMG_GetError() : ": no such file"));
+        logLine("assets", "cannot read image " + file.string() + ": " + error);
         surfaces_[path] = nullptr;
         return nullptr;
     }
@@ -74,7 +98,7 @@ bool Assets::holdsPixels(const std::string& path) const {
 namespace {
 
 // A PNG names its size in the header, so placing a picture need not decode it: its pixels are
-// decoded once, when the screen uploads them, and freed right after.
+// decoded once, when the screen uploads them (or ahead of that on a worker), and freed right after.
 bool pngSize(const std::filesystem::path& file, int& width, int& height) {
     std::ifstream in(file, std::ios::binary);
     unsigned char h[24];
@@ -86,13 +110,40 @@ bool pngSize(const std::filesystem::path& file, int& width, int& height) {
     return width > 0 && height > 0;
 }
 
+// A JPEG names its size in its start-of-frame segment, after whatever segments come first.
+bool jpegSize(const std::filesystem::path& file, int& width, int& height) {
+    std::ifstream in(file, std::ios::binary);
+    auto byte = [&]() -> int { return in.get(); };
+    if (byte() != 0xFF || byte() != 0xD8) return false;
+    for (;;) {
+        int marker = byte();
+        if (marker != 0xFF) return false;
+        while (marker == 0xFF) marker = byte();  // fill bytes
+        if (marker < 0 || marker == 0xD9 || marker == 0xDA) return false;  // end, or the image data before any frame
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // markers without a length
+        const int hi = byte(), lo = byte();
+        if (lo < 0) return false;
+        const int length = (hi << 8) | lo;
+        if (length < 2) return false;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            unsigned char f[5];
+            if (length < 7 || !in.read(reinterpret_cast<char*>(f), sizeof f)) return false;
+            height = (f[1] << 8) | f[2], width = (f[3] << 8) | f[4];
+            return width > 0 && height > 0;
+        }
+        in.seekg(length - 2, std::ios::cur);
+        if (!in) return false;
+    }
+}
+
 }  // namespace
 
 bool Assets::imageSize(const std::string& path, int& width, int& height) {
     auto it = sizes_.find(path);
     if (it == sizes_.end()) {
         int w = 0, h = 0;
-        if (exists(path) && pngSize(resolve(path), w, h)) {
+        if (exists(path) && (pngSize(resolve(path), w, h) || jpegSize(resolve(path), w, h))) {
             it = sizes_.emplace(path, std::make_pair(w, h)).first;
         } else {
             // Another format, or a file that is missing or broken (load says which): decoded to
@@ -150,6 +201,7 @@ std::shared_ptr<const MaskPixels> Assets::maskPixels(const std::string& path, bo
 }
 
 void Assets::forget(const std::string& path) {
+    if (ahead_) ahead_->drop(path);
     auto it = surfaces_.find(path);
     if (it != surfaces_.end()) {
         if (it->second) SDL_FreeSurface(it->second);

@@ -47,6 +47,7 @@ void Bus::stopObserving(Handle handle) {
     if (it != byName_.end()) {
         for (auto& e : it->second)
             if (e.handle == handle) e.live = false;
+        stopped_ = true;
     }
     names_.erase(n);
     if (depth_ == 0) sweep();
@@ -59,6 +60,8 @@ size_t Bus::observerCount(const std::string& name) const {
 }
 
 void Bus::sweep() {
+    if (!stopped_) return;  // a trigger ends with a sweep: most stop nobody
+    stopped_ = false;
     for (auto& [name, list] : byName_)
         list.erase(std::remove_if(list.begin(), list.end(), [](const Entry& e) { return !e.live; }), list.end());
 }

@@ -88,6 +88,9 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
 
     backend_->open(config_, *assets_);
     if (Renderer* r = backend_->renderer()) r->dropPixelsOnUpload(true);
+    // A window draws what a scene places within a frame or a fade's half: decode it meanwhile.
+    if (Renderer* r = backend_->renderer(); r && !backend_->isHeadless())
+        assets_->setDecodeAhead(2, [r](const std::string& path) { return r->hasTexture(path); });
     int pw = config_.pixelWidth, ph = config_.pixelHeight;
     backend_->pixelSize(pw, ph);
     resize(pw, ph);
@@ -234,6 +237,7 @@ void Engine::sceneChangeEnded() {
 void Engine::releaseFreedMemory() {
     releaseAfterDraw_ = false;
     if (Renderer* r = backend_->renderer()) backend_->isHeadless() ? r->dropAll() : r->dropUndrawn();
+    assets_->dropDecodedAhead();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif

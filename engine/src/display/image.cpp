@@ -21,6 +21,7 @@ Image::Image(std::string path, double width, double height) : path_(std::move(pa
 void Image::load() {
     int w = 0, h = 0;
     loaded_ = hasCurrent() && current().assets().imageSize(path_, w, h);
+    if (loaded_) current().assets().decodeAhead(path_);
 }
 
 void Image::setSize(double width, double height) {

@@ -25,6 +25,7 @@ bool ImageSheet::frameRect(int frame, int& x, int& y) const {
 Sprite::Sprite(std::shared_ptr<const ImageSheet> sheet, std::vector<SpriteSequence> sequences)
     : sheet_(std::move(sheet)), sequences_(std::move(sequences)) {
     if (!sheet_) sheet_ = std::make_shared<ImageSheet>();
+    if (hasCurrent() && !sheet_->path.empty()) eng::current().assets().decodeAhead(sheet_->path);
     if (sequences_.empty()) sequences_.push_back(SpriteSequence{"", 1, std::max(sheet_->frameCount, 1), {}, 1000, 0});
 }
 

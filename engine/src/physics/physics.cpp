@@ -187,7 +187,9 @@ void Physics::followObject(Body& body) {
         return;
     }
     const DisplayObject& obj = *body.object_;
+    body.asleepBeforeStep_ = !body.body_->IsAwake();
     if (obj.x == body.writtenX_ && obj.y == body.writtenY_ && obj.rotation == body.writtenRotation_) return;
+    body.asleepBeforeStep_ = false;
     body.body_->SetTransform(toMetres(obj.x, obj.y), toRadians(obj.rotation));
     body.body_->SetAwake(true);
     // What rested on it must notice, or a sleeping crate would hang where the ground was.
@@ -206,6 +208,9 @@ void Physics::remember(Body& body) {
 
 void Physics::writeBack(Body& body) {
     if (body.dead_ || body.type_ == BodyType::static_) return;
+    // Asleep before and after: the step did not move it (one that moved and then fell asleep in
+    // the same step was awake before it).
+    if (body.asleepBeforeStep_ && !body.body_->IsAwake()) return;
     const b2Vec2 p = body.body_->GetPosition();
     const float angle = body.body_->GetAngle();
     DisplayObject& obj = *body.object_;
@@ -223,6 +228,7 @@ void Physics::objectRemoved(DisplayObject& obj) {
 void Physics::markBodyDead(Body& body) {
     if (body.dead_) return;
     body.dead_ = true;
+    bodiesToDestroy_ = true;
     if (!ownerGoneForGood(body) && body.object_->body() == &body) body.object_->setBody(nullptr);
     for (b2JointEdge* e = body.body_->GetJointList(); e; e = e->next) {
         auto* joint = reinterpret_cast<Joint*>(e->joint->GetUserData().pointer);
@@ -254,6 +260,8 @@ void Physics::destroyRemoved() {
         joint->joint_ = nullptr;
     }
     jointsToDestroy_.clear();
+    if (!bodiesToDestroy_) return;
+    bodiesToDestroy_ = false;
     for (auto it = bodies_.begin(); it != bodies_.end();) {
         if (!it->second->dead_) {
             ++it;

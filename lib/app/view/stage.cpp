@@ -143,7 +143,10 @@ void StageScene::setUpPlay() {
     view().insert(3, stack_);
 
     manager::init(play_.mode, levelOf(play_));
+    play_.storedStars = 0;
     if (auto lvl = levelOf(play_)) {
+        // Read once: a knock scores often, and the stored best only changes once the play ends.
+        play_.storedStars = user::loadLevelStar(*lvl, play_.isHard);
         const double progress = static_cast<double>(user::loadLevelProgress(*lvl, play_.isHard));
         manager::createProgress(*stack_, play_.totalHeight, progress);
     }
@@ -199,7 +202,7 @@ void StageScene::pauseIfRunning() {
 
 void StageScene::updateStars() {
     if (!isMode(play_.mode, PlayMode::level)) return;
-    const int n = level::getCurrentStar(play_.level.value_or(1), play_.knockedCells, play_.isHard);
+    const int n = level::currentStar(play_.data, play_.knockedCells, play_.storedStars);
     hud_.lightStars(n);
     play_.currentStars = n;
 }

@@ -36,6 +36,7 @@ struct Play {
     double score = 0;       ///< points; in "timeattack" the elapsed hundredths once the play ends
     int knockedCells = 0;
     int currentStars = 0;
+    int storedStars = 0;  ///< mode "level": the level's best before this play, read at its start
     double totalHeight = 0;  ///< setCount x 144
     double percent = 0;      ///< share of the stack scrolled past, capped at 1
     bool started = false;    ///< the first "get-score" has come

@@ -51,8 +51,9 @@ void Clock::tick() {
         return;
     }
     elapsed_ = (now - startMs_) / 10;
-    if (auto text = text_.lock()) text->setText(formatClock(elapsed_));
-    if (auto shadow = shadow_.lock()) shadow->setText(formatClock(elapsed_));
+    const std::string shown = formatClock(elapsed_);
+    if (auto text = text_.lock()) text->setText(shown);
+    if (auto shadow = shadow_.lock()) shadow->setText(shown);
 }
 
 }  // namespace app::view::stage

@@ -55,9 +55,11 @@ int starsForRatio(int knockedCells, int totalCells) {
 }
 
 int getCurrentStar(int level, int knockedCells, bool isHard) {
-    const int best = app::model::user::loadLevelStar(level, isHard);
-    const int total = getLevelData("level", level).setCount * 24;
-    return std::max(starsForRatio(knockedCells, total), best);
+    return currentStar(getLevelData("level", level), knockedCells, app::model::user::loadLevelStar(level, isHard));
+}
+
+int currentStar(const LevelData& data, int knockedCells, int storedBest) {
+    return std::max(starsForRatio(knockedCells, data.setCount * 24), storedBest);
 }
 
 }  // namespace app::component::block::level

@@ -21,6 +21,8 @@ const LevelData& getLevelData(const std::string& mode, int level);
 /// Stars 0..3 of a level play that has knocked `knockedCells` cells so far: 3 above three quarters
 /// of the stack, 2 above a half, 1 above a quarter (strict), never below the stored best.
 int getCurrentStar(int level, int knockedCells, bool isHard);
+/// The same for a play that read its level's stored best once at its start.
+int currentStar(const LevelData& data, int knockedCells, int storedBest);
 /// The play's own count, without the stored best (for tests and the result screens).
 int starsForRatio(int knockedCells, int totalCells);
 
