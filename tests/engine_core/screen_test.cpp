@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "eng/log.hpp"
+#include "eng/native.hpp"
 #include "eng/render.hpp"
 #include "eng/scene.hpp"
 #include "fixture.hpp"
@@ -329,6 +330,17 @@ TEST_F(Drawing, AHeadlessRunLetsGoOfItsTexturesWhenASceneChangeEnds) {
     EXPECT_EQ(r.textureBytes(), shown);  // the change is still running
     e.runFrames(20);
     EXPECT_LE(r.textureBytes(), shown - 40u * 30 * 4);
+}
+
+// Nor does it keep what a capture uploaded: the capture is saved, and its textures go with it.
+TEST_F(Drawing, AHeadlessCaptureKeepsNoTextures) {
+    auto& e = start();
+    writePng("big.png", 40, 30, [](int, int) { return Rgba{255, 0, 0, 255}; });
+    newImage(e.root(), "big.png", 160, 240);
+    const auto file = dir_ / "capture.jpg";
+    ASSERT_TRUE(e.native().captureRect(100, 200, 120, 80, file));
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_LT(e.backend().renderer()->textureBytes(), 40u * 30 * 4);
 }
 
 // A picture made with its cut already in it draws as it is, with no composite; the mask still

@@ -19,6 +19,13 @@ TEST_F(Levels, EveryLevelBuildsItsWholeStack) {
         testing::internal::CaptureStderr();
         auto& s = enter({{"mode", "level"}, {"level", n}});
         const int setCount = s.play().data.setCount;
+        // In play the stack scrolls up as it grows. Built all at once, the sets past the fifth would
+        // lie below y 1000, where fallen blocks are cleared: scroll as the hero watch does.
+        for (int extra = setCount - 5; extra > 0; --extra) {
+            manager::state().movedY -= app::view::stage::SET_HEIGHT;
+            engine().physics().shiftUp(app::view::stage::SET_HEIGHT);
+            engine().bus().trigger("up", nlohmann::json::array({app::view::stage::SET_HEIGHT}));
+        }
         forceAllSets();
         const std::string logged = testing::internal::GetCapturedStderr();
         EXPECT_EQ(logged.find("[manager]"), std::string::npos) << logged;

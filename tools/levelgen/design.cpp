@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 
 #include "app/component/block/info.hpp"
 #include "app/component/block/template.hpp"
@@ -182,13 +184,12 @@ double difficulty(const Layout& layout) {
 }
 
 double extraSetsFor(int n) {
-    // The casual player clears about 97 % of three-set stacks, 80 % of four and 42 % of five; a band
-    // of levels is cleared about as often as its mix of lengths says. So the share of four-set levels
-    // grows quickly (they cost little), then the share of five-set levels slowly, so that each band
-    // of twenty levels is a few points harder than the one before, down to about half at level 200.
-    if (n <= 30) return 0;
-    if (n <= 88) return (n - 30) / 58.0;
-    return 1.0 + (n - 88) * 0.0068;
+    // The casual player clears about 94 % of three-set stacks of the steadiest templates, 82 % of
+    // four and 63 % of five, each set more costing more than the one before; a band of levels is
+    // cleared about as often as its mix of lengths says. Growing the stacks evenly, to six sets for
+    // most of the last levels, makes each band of twenty a few points harder than the one before,
+    // down to about half at level 200.
+    return std::clamp((n - 30) / 170.0, 0.0, 1.0) * 2.8;
 }
 
 int setCountFor(int n) {
@@ -199,9 +200,16 @@ int setCountFor(int n) {
 }
 
 size_t amongFor(int n) {
+    // Wider than ten, the shakiest drawn made the late levels' clear rate jump about with the draw.
     if (isBreather(n)) return 4;
-    return 6 + static_cast<size_t>(std::lround(std::clamp((n - 19) / 181.0, 0.0, 1.0) * 8));
+    return 6 + static_cast<size_t>(std::lround(std::clamp((n - 19) / 181.0, 0.0, 1.0) * 4));
 }
+
+namespace {
+// Pairs (above, below) seen to settle in the stage's standing check though they keep their footing:
+// 53's middle squares drop into 59's one-row well and the sets above spread by over three units.
+const std::set<std::pair<int, int>> kSettlingPairs = {{53, 59}};
+}  // namespace
 
 std::vector<int> drawSets(int setCount, double target, const TemplateFacts& facts, const SetRules& rules, std::mt19937& rng) {
     const int count = static_cast<int>(facts.survival.size()) - 1;
@@ -215,6 +223,7 @@ std::vector<int> drawSets(int setCount, double target, const TemplateFacts& fact
             if (!facts.usable[static_cast<size_t>(k)] || !rules.allowed(s, k)) continue;
             if (!list.empty() && list.back() == k) continue;  // no set twice in a row
             if (!list.empty() && !keepsFooting(facts.layouts[static_cast<size_t>(list.back())], facts.layouts[static_cast<size_t>(k)])) continue;
+            if (!list.empty() && kSettlingPairs.count({list.back(), k})) continue;
             const double steadiness = facts.steadiness.empty() ? 0 : facts.steadiness[static_cast<size_t>(k)];
             ranked.push_back({std::abs(facts.survival[static_cast<size_t>(k)] - want) - steadiness, k});
         }

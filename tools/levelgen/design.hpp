@@ -42,10 +42,10 @@ struct TemplateFacts {
 
 /// Every tenth level is a breather: a set fewer and a step easier than its neighbours.
 inline bool isBreather(int n) { return n % 10 == 0; }
-/// How many sets level n has beyond three, on average over its neighbours: 0 up to level 30, 1 by
-/// level 88, about 1.8 by level 200.
+/// How many sets level n has beyond three, on average over its neighbours: 0 up to level 30, then
+/// evenly more, 2.8 at level 200.
 double extraSetsFor(int n);
-/// Sets of level n: three up to level 30, then ever more levels of four and later of five; breathers
+/// Sets of level n: three up to level 30, then ever more levels of four, five and six; breathers
 /// one fewer. The stack's length is what the casual player's clear rate follows most.
 int setCountFor(int n);
 /// The aim for drawSets that takes the steadiest templates that fit: a set lost more often than the
@@ -58,8 +58,8 @@ struct SetRules {
     std::function<bool(int set, int templateNumber)> allowed;
     size_t among = 12;
 };
-/// Among how many of the steadiest templates level n draws its sets: few for the first generated
-/// levels and the breathers, ever more (and shakier ones) towards level 200.
+/// Among how many of the steadiest templates level n draws its sets: 4 for the breathers, 6 for the
+/// first generated levels, ever more (and shakier ones) towards level 200, 10 there.
 size_t amongFor(int n);
 /// Draws a stack of templates whose measured survival multiplies out near `target`: each set from
 /// the allowed templates nearest the share that set may lose, given the sets drawn before it, and

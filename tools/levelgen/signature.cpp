@@ -86,12 +86,11 @@ std::map<int, Layout> signatureTemplates() {
 }
 
 Level signatureLevel(int n, const TemplateFacts& facts, std::mt19937& rng) {
-    // Every second signature level is also a breather: those open with the two steadiest styles in
-    // turn, the others with the shakier four, so that all six come round.
-    static const int steady[] = {215, 212};
-    static const int others[] = {216, 211, 213, 214};
-    const int turn = n / 50;
-    const int opening = isBreather(n) ? steady[(turn - 1) % 2] : others[turn % 4];
+    // Every second signature level is also a breather: those open with the arch, the one style the
+    // casual player clears nearly every time; the others take the stairs, the capped pillars, the
+    // cage and the anpan on a pillar in turn. The funnel fared no better than those and opens none.
+    static const int others[] = {211, 212, 213, 214};
+    const int opening = isBreather(n) ? 215 : others[(n / 50) % 4];
     Level lv;
     lv.setCount = setCountFor(n);
     lv.blockKinds = 24;  // unused: no set is random

@@ -170,6 +170,9 @@ public:
     }
     /// Draws and presents the frame unless its picture is the one already on screen.
     void drawIfChanged();
+    /// Lets go of the textures no screen shows (in a headless run: all of them) and hands the
+    /// pages the C library keeps of freed memory back to the system.
+    void releaseFreedMemory();
     bool quitRequested() const { return quit_; }
 
     /// Runs fn at the next safe point (after the current pass), in order of request.
@@ -188,7 +191,6 @@ public:
 private:
     void runDeferred();
     void sceneChangeEnded();
-    void releaseFreedMemory();
     EngineConfig config_;
     std::unique_ptr<Backend> backend_;
     double nowMs_ = 0;
