@@ -100,7 +100,9 @@ private:
         const auto t0 = Clock::now();
         engine_.step();
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-        meter_.frame(us, engine_.physics().stepTimeMs() * 1000);
+        const auto* playing = stageScene(engine_);
+        const bool inPlay = playing && !playing->play().ended && !engine_.scenes().isChanging();
+        meter_.frame(us, engine_.physics().stepTimeMs() * 1000, inPlay);
         ++frames_;
         answerAlerts();
         auto* stage = stageScene(engine_);

@@ -35,11 +35,16 @@ Meter::~Meter() {
     if (out_) std::fclose(out_);
 }
 
-void Meter::frame(double stepUs, double box2dUs) {
+void Meter::frame(double stepUs, double box2dUs, bool inPlay) {
     ++frames_;
     step_.push_back(stepUs);
     box2d_.push_back(box2dUs);
     beyondBox2d_.push_back(stepUs - box2dUs);
+    if (inPlay) {
+        playStep_.push_back(stepUs);
+        playBox2d_.push_back(box2dUs);
+        playBeyondBox2d_.push_back(stepUs - box2dUs);
+    }
     allSteps_.add(stepUs);
     allBox2d_.add(box2dUs);
 }
@@ -67,12 +72,20 @@ void Meter::maybeSample(eng::Engine& engine, int setsBuilt, int plays) {
                                  {"frame_us", median(step_)},
                                  {"box2d_us", median(box2d_)},
                                  {"game_us", median(beyondBox2d_)},
+                                 // The screens between plays step a world with little or nothing
+                                 // in it, which pulls the medians above towards zero.
+                                 {"play_frame_us", median(playStep_)},
+                                 {"play_box2d_us", median(playBox2d_)},
+                                 {"play_game_us", median(playBeyondBox2d_)},
                                  {"bodies", engine.physics().bodyCount()},
                                  {"sets", setsBuilt},
                                  {"plays", plays}};
     step_.clear();
     box2d_.clear();
     beyondBox2d_.clear();
+    playStep_.clear();
+    playBox2d_.clear();
+    playBeyondBox2d_.clear();
     if (!out_) return;
     std::fprintf(out_, "%s\n", line.dump().c_str());
     std::fflush(out_);

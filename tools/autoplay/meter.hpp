@@ -21,11 +21,12 @@ public:
     Meter(const Meter&) = delete;
     Meter& operator=(const Meter&) = delete;
 
-    /// One frame of the play: the engine's whole step and Box2D's share of it, microseconds.
-    void frame(double stepUs, double box2dUs);
+    /// One frame of the run: the engine's whole step and Box2D's share of it, microseconds;
+    /// `inPlay` when a play was going on (not the screens around it, nor a scene change).
+    void frame(double stepUs, double box2dUs, bool inPlay);
     /// Every ten seconds of game time: a line with the medians since the last one (of the frame, of
-    /// Box2D's step and of each frame's cost beyond its step), resident memory, bodies in the world
-    /// and the sets built in the current play.
+    /// Box2D's step and of each frame's cost beyond its step; the same three over the frames of a
+    /// play only), resident memory, bodies in the world and the sets built in the current play.
     void maybeSample(eng::Engine& engine, int setsBuilt, int plays);
     /// One line on stderr over the whole run: frames, median frame cost and Box2D's share, and how
     /// many times faster than real time the play ran (search not counted).
@@ -37,6 +38,7 @@ private:
     std::FILE* out_ = nullptr;
     long long frames_ = 0;
     std::vector<double> step_, box2d_, beyondBox2d_;
+    std::vector<double> playStep_, playBox2d_, playBeyondBox2d_;
     CostHistogram allSteps_, allBox2d_;  ///< the whole run, for the summary
 };
 
