@@ -51,6 +51,8 @@ public:
     void decodeAhead(const std::string& path);
     /// Frees pictures decoded ahead that nobody drew (a scene change is over).
     void dropDecodedAhead();
+    /// After each drawn frame: pictures decoded ahead and not drawn for a while are let go.
+    void afterFrame();
     /// Whether the picture's decoded pixels are held.
     bool holdsPixels(const std::string& path) const;
     /// A picture's size in pixels without keeping its pixels; false when it is missing.

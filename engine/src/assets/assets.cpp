@@ -72,6 +72,13 @@ void Assets::dropDecodedAhead() {
     if (ahead_) ahead_->dropUntaken();
 }
 
+void Assets::afterFrame() {
+    if (!ahead_) return;
+    // Long enough for the first half of a scene's fade, after which its pictures show.
+    constexpr double keepUndrawnMs = 2000;
+    ahead_->dropUntakenAfter(keepUndrawnMs);
+}
+
 SDL_Surface* Assets::decodeOnce(const std::string& path) {
     if (surfaces_.count(path)) return nullptr;  // held, or known to be missing (logged then)
     auto file = resolve(path);

@@ -78,6 +78,7 @@ void DecodeAhead::work() {
             if (picture) SDL_FreeSurface(picture);  // dropped while decoding
         } else {
             it->second.state = State::done;
+            it->second.doneAt = std::chrono::steady_clock::now();
             it->second.picture = picture;
             it->second.error = std::move(error);
         }
@@ -121,6 +122,17 @@ void DecodeAhead::dropUntaken() {
     for (auto it = jobs_.begin(); it != jobs_.end();) {
         auto next = std::next(it);
         if (it->second.state == State::done) forgetLocked(it);
+        it = next;
+    }
+}
+
+void DecodeAhead::dropUntakenAfter(double ms) {
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(mutex_);
+    for (auto it = jobs_.begin(); it != jobs_.end();) {
+        auto next = std::next(it);
+        if (it->second.state == State::done && std::chrono::duration<double, std::milli>(now - it->second.doneAt).count() > ms)
+            forgetLocked(it);
         it = next;
     }
 }

@@ -3,6 +3,7 @@
 // pictures while the previous one is still on screen or fading, and by the time they show their
 // pixels are ready for upload. Only decoding happens off the main thread (SDL surfaces may be
 // made anywhere); textures are made on the main thread from what take() hands over.
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -34,8 +35,11 @@ public:
     void drop(const std::string& key);
     /// Frees every decoded picture nobody took (what was placed and never drawn).
     void dropUntaken();
+    /// Frees decoded pictures nobody took within `ms` of their decoding (placed, hidden).
+    void dropUntakenAfter(double ms);
     /// Pictures decoded and not taken yet (for tests).
     std::size_t waiting() const;
+
 
 private:
     enum class State { queued, decoding, done };
@@ -44,6 +48,7 @@ private:
         std::filesystem::path file;
         SDL_Surface* picture = nullptr;
         std::string error;
+        std::chrono::steady_clock::time_point doneAt;
     };
     void work();
     void forgetLocked(std::map<std::string, Job>::iterator it);
@@ -53,6 +58,7 @@ private:
     std::map<std::string, Job> jobs_;
     std::deque<std::string> queue_;
     bool stopping_ = false;
+
     std::vector<std::thread> workers_;
 };
 

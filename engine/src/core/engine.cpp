@@ -263,6 +263,7 @@ void Engine::drawIfChanged() {
     draw();
     backend_->present();
     frameLog_->afterPresent(frame_);
+    assets_->afterFrame();
     ++drawnFrames_;
     drawnSignature_ = signature;
     mustDraw_ = false;
