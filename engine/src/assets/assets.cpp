@@ -61,6 +61,8 @@ void Assets::setDecodeAhead(int workers, std::function<bool(const std::string&)>
     onScreen_ = std::move(onScreen);
 #ifndef __EMSCRIPTEN__  // the browser build has no threads
     if (workers > 0) ahead_ = std::make_unique<DecodeAhead>(workers);
+#else
+    (void)workers;
 #endif
 }
 
