@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <random>
 #include <fstream>
 #include <string>
@@ -27,14 +29,13 @@ constexpr int badUsage = 2;
 // The assets lie beside the binary: <datadir>/mipotafu when installed (the path from the
 // installed binary is fixed at configure time), <build>/assets in the build tree. Never the
 // working directory, so the game runs from anywhere.
-std::filesystem::path findAssetDir() {
+std::optional<std::filesystem::path> findAssetDir() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     auto bin = exe.parent_path();
     for (auto candidate : {bin / MIPOTAFU_ASSETS_FROM_BIN, bin / ".." / "assets", bin / "assets"})
         if (std::filesystem::is_directory(candidate, ec)) return std::filesystem::weakly_canonical(candidate, ec);
-    eng::logLine("app", "no asset directory beside " + exe.string() + "; pictures and sounds will be missing");
-    return bin / ".." / "assets";
+    return std::nullopt;
 }
 
 std::filesystem::path defaultDataDir() {
@@ -77,13 +78,13 @@ void makePathsAbsolute(app::Options& o) {
     }
 }
 
-eng::EngineConfig configFrom(const app::Options& o) {
+eng::EngineConfig configFrom(const app::Options& o, const std::filesystem::path& assetDir) {
     eng::EngineConfig c;
     game::configureEngine(c);
     c.headless = o.headless;
     c.pixelWidth = o.width ? o.width : (o.headless ? 320 : 480);
     c.pixelHeight = o.height ? o.height : (o.headless ? 480 : 720);
-    c.assetDir = findAssetDir();
+    c.assetDir = assetDir;
     c.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
     c.seed = o.autoplay.empty() ? launchSeed(o) : o.seed;
     c.device = o.device;
@@ -113,11 +114,19 @@ int main(int argc, char** argv) {
     if (auto error = app::checkAutoplay(o); !error.empty()) return refuse(error);
     for (const auto& out : {o.trace, o.record, o.screenshot, o.stats})
         if (!out.empty() && !writable(out)) return refuse("cannot write " + out.string());
-    if (!o.autoplay.empty()) return app::runAutoplay(o, configFrom(o));
+    // Without its pictures, sounds and block shapes the game cannot be played, nor the bot play it.
+    const auto assetDir = findAssetDir();
+    if (!assetDir) {
+        std::error_code ec;
+        std::fprintf(stderr, "mipotafu: no asset directory beside %s: the game cannot run without its pictures and sounds\n",
+                     std::filesystem::read_symlink("/proc/self/exe", ec).c_str());
+        return 1;
+    }
+    if (!o.autoplay.empty()) return app::runAutoplay(o, configFrom(o, *assetDir));
 
     namespace local = app::datasource::local;
     app::noteQuitSignals(o.headless);
-    eng::Engine engine(configFrom(o), nullptr);
+    eng::Engine engine(configFrom(o, *assetDir), nullptr);
     game::start(engine, game::LaunchOptions{o.settings});
     if (local::storage() == local::Storage::taken && o.headless) {
         std::fprintf(stderr, "mipotafu: already running on %s\n", engine.config().dataDir.c_str());
