@@ -73,6 +73,13 @@ bool renderToJpeg(Engine& engine, DisplayObject& object, const Matrix& parentToR
                               std::to_string(ph) + " pixels)");
         return false;
     }
+    // A headless run shows nothing: the pictures this capture uploads are of no further use.
+    struct ReleaseWhenHeadless {
+        Engine& engine;
+        ~ReleaseWhenHeadless() {
+            if (engine.backend().isHeadless()) engine.releaseFreedMemory();
+        }
+    } release{engine};
     SDL_Surface* picture = drawOnScreenRenderer(engine, object, parentToRoot, area, scale, pw, ph);
     Offscreen off;
     if (!picture) {
@@ -110,18 +117,13 @@ double deviceScale(Engine& engine) { return engine.screen().scale > 0 ? engine.s
 bool Native::captureRect(double x, double y, double w, double h, const std::filesystem::path& path) {
     engine_.trace().emit("capture", {{"x", x}, {"y", y}, {"w", w}, {"h", h}, {"path", path.string()}});
     Bounds area{x, y, x + w, y + h};
-    const bool saved = renderToJpeg(engine_, engine_.root(), Matrix{}, area, deviceScale(engine_), path, 90);
-    // A headless run shows nothing: the pictures this capture uploaded are of no further use.
-    if (engine_.backend().isHeadless()) engine_.releaseFreedMemory();
-    return saved;
+    return renderToJpeg(engine_, engine_.root(), Matrix{}, area, deviceScale(engine_), path, 90);
 }
 
 bool Native::saveGroup(Group& group, const std::filesystem::path& path, int jpegQuality) {
     engine_.trace().emit("save-group", {{"path", path.string()}});
     Matrix parentToRoot = group.parent() ? group.parent()->worldTransform() : Matrix{};
-    const bool saved = renderToJpeg(engine_, group, parentToRoot, group.worldBounds(), deviceScale(engine_), path, jpegQuality);
-    if (engine_.backend().isHeadless()) engine_.releaseFreedMemory();
-    return saved;
+    return renderToJpeg(engine_, group, parentToRoot, group.worldBounds(), deviceScale(engine_), path, jpegQuality);
 }
 
 }  // namespace eng
