@@ -1,7 +1,8 @@
 #pragma once
 // A measuring aid for the desktop loop: with MIPOTAFU_FRAME_LOG=FILE in the environment, each
-// drawn frame appends one line "frame draw_cpu_ms gap_ms": the main thread's CPU for drawing and
-// presenting it, and the wall time since the previous present.
+// drawn frame appends one line "frame draw_cpu_ms gap_ms upload_cpu_ms": the main thread's CPU for
+// drawing and presenting it, the wall time since the previous present, and the main thread's CPU
+// for uploading pictures between the previous present and this frame's draw.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,14 +29,23 @@ public:
         if (!file_) return;
         const auto now = std::chrono::steady_clock::now();
         const double gap = havePresented_ ? std::chrono::duration<double, std::milli>(now - lastPresent_).count() : 0;
-        std::fprintf(file_, "%lld %.3f %.3f\n", frame, threadCpuMs() - cpuAtStart_, gap);
+        std::fprintf(file_, "%lld %.3f %.3f %.3f\n", frame, threadCpuMs() - cpuAtStart_, gap, uploadMs_);
+        uploadMs_ = 0;
         lastPresent_ = now;
         havePresented_ = true;
+    }
+    void beforeUploads() {
+        if (file_) cpuAtUploads_ = threadCpuMs();
+    }
+    void afterUploads() {
+        if (file_) uploadMs_ += threadCpuMs() - cpuAtUploads_;
     }
 
 private:
     std::FILE* file_ = nullptr;
     double cpuAtStart_ = 0;
+    double cpuAtUploads_ = 0;
+    double uploadMs_ = 0;
     std::chrono::steady_clock::time_point lastPresent_;
     bool havePresented_ = false;
 };

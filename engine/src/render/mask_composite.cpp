@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "display/signature.hpp"
+#include "eng/assets.hpp"
 #include "render/composite.hpp"
 #include "eng/render.hpp"
 
@@ -123,6 +124,7 @@ void Renderer::drawMasked(DisplayObject& obj, const Matrix& m, double alpha) {
 
 void Renderer::endFrame() {
     ++drawnFrames_;
+    dropUploadedAheadAfter(keepUndrawnAheadMs);
     std::erase_if(composites_, [this](const auto& kv) { return drawnFrames_ - kv.second->lastDrawn > 120; });
     std::erase_if(maskTextures_, [this](const auto& kv) {
         if (drawnFrames_ - kv.second.lastDrawn <= 120 && !kv.second.pixels.expired()) return false;
