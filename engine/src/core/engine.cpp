@@ -212,7 +212,11 @@ int Engine::run(long long maxFrames) {
             continue;
         }
         const int owed = pacer.owedSteps(backend_->clockMs());
-        for (int i = 0; i < owed && more(); ++i) step();
+        for (int i = 0; i < owed && more(); ++i) {
+            frameLog_->beforeStep();
+            step();
+            frameLog_->afterStep();
+        }
         if (owed > 0) {
             drawIfChanged();
         } else {
