@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,11 @@ void measure(benchmark::State& state, const std::string& mode, int sets) {
     const double beyond = median(beyondStepMs);
     state.counters["game_ms_per_frame_median"] = beyond;
     state.counters["game_share_per_frame"] = step > 0 ? beyond / step : 0;
+    // And of the sums: what the game costs over the run against what Box2D does; a rare heavy frame
+    // (the capture when a play ends) weighs here and not in the medians.
+    const double stepSum = std::accumulate(stepMs.begin(), stepMs.end(), 0.0);
+    const double beyondSum = std::accumulate(beyondStepMs.begin(), beyondStepMs.end(), 0.0);
+    state.counters["game_share_of_sums"] = stepSum > 0 ? beyondSum / stepSum : 0;
     state.counters["sets_built"] = play.setsBuilt();
     state.counters["bodies"] = play.bodies();
     state.counters["frames_counted"] = static_cast<double>(frameMs.size());

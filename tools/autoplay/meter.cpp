@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <numeric>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,13 @@ double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
     return v[v.size() / 2];
+}
+
+// The game's cost beyond Box2D's step over a window's sums: the part of the simulation's time it
+// takes, whatever the mix of resting and moving frames.
+double shareOfSums(const std::vector<double>& beyond, const std::vector<double>& box2d) {
+    const double box2dSum = std::accumulate(box2d.begin(), box2d.end(), 0.0);
+    return box2dSum > 0 ? std::accumulate(beyond.begin(), beyond.end(), 0.0) / box2dSum : 0;
 }
 
 }  // namespace
@@ -77,6 +85,8 @@ void Meter::maybeSample(eng::Engine& engine, int setsBuilt, int plays) {
                                  {"play_frame_us", median(playStep_)},
                                  {"play_box2d_us", median(playBox2d_)},
                                  {"play_game_us", median(playBeyondBox2d_)},
+                                 {"game_share_of_sums", shareOfSums(beyondBox2d_, box2d_)},
+                                 {"play_game_share_of_sums", shareOfSums(playBeyondBox2d_, playBox2d_)},
                                  {"bodies", engine.physics().bodyCount()},
                                  {"sets", setsBuilt},
                                  {"plays", plays}};

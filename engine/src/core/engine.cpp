@@ -213,7 +213,11 @@ int Engine::run(long long maxFrames) {
             continue;
         }
         const int owed = pacer.owedSteps(backend_->clockMs());
-        for (int i = 0; i < owed && more(); ++i) step();
+        for (int i = 0; i < owed && more(); ++i) {
+            frameLog_->beforeStep();
+            step();
+            frameLog_->afterStep();
+        }
         if (owed > 0) {
             drawIfChanged();
             uploadAhead();
@@ -273,7 +277,7 @@ void Engine::drawIfChanged() {
 }
 
 // Right after a present the next frame is furthest away: pictures decoded ahead go up then, a
-// bounded share of a frame's time each (about 2 ms under a software GL driver).
+// bounded share of a frame's time each (a few milliseconds under a software GL driver).
 void Engine::uploadAhead() {
     constexpr std::size_t uploadBytesPerFrame = 2u << 20;
     Renderer* r = backend_->renderer();

@@ -1,8 +1,11 @@
 #pragma once
 // A measuring aid for the desktop loop: with MIPOTAFU_FRAME_LOG=FILE in the environment, each
-// drawn frame appends one line "frame draw_cpu_ms gap_ms upload_cpu_ms": the main thread's CPU for
-// drawing and presenting it, the wall time since the previous present, and the main thread's CPU
-// for uploading pictures between the previous present and this frame's draw.
+// drawn frame appends one line "frame draw_cpu_ms gap_ms step_cpu_ms draw_wall_ms upload_cpu_ms":
+// the main thread's CPU for drawing and presenting it, the wall time since the previous present,
+// the main thread's CPU for the steps since then, the wall time of the draw and present (what it
+// waited for the GPU), and the main thread's CPU for uploading pictures ahead since the previous
+// present. A frame whose picture did not change is not drawn, so a gap spanning d frames is late
+// by only gap - (d - 1) frames.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,14 +25,24 @@ public:
     FrameLog(const FrameLog&) = delete;
     FrameLog& operator=(const FrameLog&) = delete;
 
+    void beforeStep() {
+        if (file_) stepStart_ = threadCpuMs();
+    }
+    void afterStep() {
+        if (file_) stepCpu_ += threadCpuMs() - stepStart_;
+    }
     void beforeDraw() {
-        if (file_) cpuAtStart_ = threadCpuMs();
+        if (!file_) return;
+        cpuAtStart_ = threadCpuMs();
+        wallAtStart_ = std::chrono::steady_clock::now();
     }
     void afterPresent(long long frame) {
         if (!file_) return;
         const auto now = std::chrono::steady_clock::now();
         const double gap = havePresented_ ? std::chrono::duration<double, std::milli>(now - lastPresent_).count() : 0;
-        std::fprintf(file_, "%lld %.3f %.3f %.3f\n", frame, threadCpuMs() - cpuAtStart_, gap, uploadMs_);
+        std::fprintf(file_, "%lld %.3f %.3f %.3f %.3f %.3f\n", frame, threadCpuMs() - cpuAtStart_, gap, stepCpu_,
+                     std::chrono::duration<double, std::milli>(now - wallAtStart_).count(), uploadMs_);
+        stepCpu_ = 0;
         uploadMs_ = 0;
         lastPresent_ = now;
         havePresented_ = true;
@@ -44,6 +57,9 @@ public:
 private:
     std::FILE* file_ = nullptr;
     double cpuAtStart_ = 0;
+    double stepStart_ = 0;
+    std::chrono::steady_clock::time_point wallAtStart_;
+    double stepCpu_ = 0;
     double cpuAtUploads_ = 0;
     double uploadMs_ = 0;
     std::chrono::steady_clock::time_point lastPresent_;
