@@ -2,9 +2,12 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include "eng/assets.hpp"
 #include "eng/log.hpp"
 #include "eng/native.hpp"
 #include "eng/render.hpp"
@@ -236,9 +239,18 @@ TEST_F(Drawing, PlacingPicturesKeepsNoneDecoded) {
     EXPECT_EQ(e.assets().decodedPictures(), 0u);
 }
 
-// Pictures decoded on worker threads ahead of their first draw show as their files do, a sprite
-// sheet's too; a broken or missing file is still named and draws nothing.
-TEST_F(Drawing, PicturesDecodedAheadShowAsTheirFiles) {
+namespace {
+// Waits for the decode workers to have finished `n` pictures (decoded or found unreadable).
+bool decodedAhead(Assets& assets, std::size_t n) {
+    for (int i = 0; i < 5000 && assets.decodedAheadWaiting() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return assets.decodedAheadWaiting() == n;
+}
+}  // namespace
+
+// Pictures decoded on worker threads and uploaded between frames show as their files do, a
+// sprite sheet's too, and the frame that first shows them uploads nothing; a broken or missing
+// file is still named, and draws nothing.
+TEST_F(Drawing, PicturesDecodedAndUploadedAheadShowAsTheirFiles) {
     auto& e = start();
     Renderer& r = *e.backend().renderer();
     e.assets().setDecodeAhead(2, [&r](const std::string& path) { return r.hasTexture(path); });
@@ -248,7 +260,9 @@ TEST_F(Drawing, PicturesDecodedAheadShowAsTheirFiles) {
     SDL_FillRect(blue, nullptr, SDL_MapRGB(blue->format, 0, 0, 255));
     ASSERT_EQ(IMG_SaveJPG(blue, (dir_ / "assets" / "blue.jpg").c_str(), 95), 0);
     SDL_FreeSurface(blue);
-    std::ofstream(dir_ / "assets" / "broken.png") << "not a picture";
+    // Its header names a size, so it is placed as a picture and fails only in the worker's decode.
+    writePng("broken.png", 8, 8, [](int, int) { return Rgba{0, 0, 0, 255}; });
+    std::filesystem::resize_file(dir_ / "assets" / "broken.png", 40);
     newRect(e.root(), 160, 240, 320, 480)->setFillColor(1, 1, 1);
     newImage(e.root(), "red.png", 60, 60);
     newImage(e.root(), "blue.jpg", 160, 60);
@@ -259,16 +273,90 @@ TEST_F(Drawing, PicturesDecodedAheadShowAsTheirFiles) {
     ::testing::internal::CaptureStderr();
     newImage(e.root(), "broken.png", 60, 200);
     newImage(e.root(), "gone.png", 160, 200);
+    ASSERT_TRUE(decodedAhead(e.assets(), 4));  // a missing file is known so when placed
+    EXPECT_EQ(r.uploadAhead(std::size_t{1} << 20), (30 * 20 + 16 * 16 + 20 * 10) * 4u);
+    EXPECT_TRUE(r.hasTexture("red.png") && r.hasTexture("blue.jpg") && r.hasTexture("sheet.png"));
+    EXPECT_FALSE(r.hasTexture("broken.png") || r.hasTexture("gone.png"));
+    EXPECT_EQ(e.assets().decodedAheadWaiting(), 1u) << "the broken one waits for its draw to say why";
     EXPECT_TRUE(near(pixel(60, 60), Rgba{255, 0, 0, 255}));
     EXPECT_TRUE(near(pixel(160, 60), Rgba{0, 0, 255, 255}));
     EXPECT_TRUE(near(pixel(260, 60), Rgba{255, 0, 255, 255}));
     EXPECT_TRUE(near(pixel(60, 200), Rgba{255, 255, 255, 255}));
     EXPECT_TRUE(near(pixel(160, 200), Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(r.uploadsOnDraw(), 0);
     const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("broken.png"), std::string::npos) << log;
+    EXPECT_NE(log.find("cannot read image " + (dir_ / "assets" / "broken.png").string() + ": "), std::string::npos) << log;
     EXPECT_NE(log.find("gone.png: no such file"), std::string::npos) << log;
     EXPECT_EQ(e.assets().decodedPictures(), 0u);
+    EXPECT_EQ(e.assets().decodedAheadWaiting(), 0u);
+}
 
+// Uploads ahead fill each call's budget and no more (a big picture goes up in bands of rows), a
+// budget smaller than a row still moves one row a call, and a picture drawn before all its bands
+// are up is finished first, never shown in part.
+TEST_F(Drawing, UploadsAheadKeepToTheirBudget) {
+    const std::size_t rowBytes = 100 * 4, total = 100 * 100 * 4 + 10 * 10 * 4;
+    const struct {
+        std::size_t budget, firstCall;  ///< firstCall: of the big picture alone
+    } cases[] = {{std::size_t{1} << 20, 100 * rowBytes}, {16000, 40 * rowBytes}, {100, rowBytes}};
+    for (const auto& c : cases) {
+        engine_.reset();
+        auto& e = start();
+        Renderer& r = *e.backend().renderer();
+        e.assets().setDecodeAhead(2, [&r](const std::string& path) { return r.hasTexture(path); });
+        writePng("halves.png", 100, 100, [](int, int y) { return y < 50 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}; });
+        writePng("dot.png", 10, 10, [](int, int) { return Rgba{0, 255, 0, 255}; });
+        newImage(e.root(), "halves.png", 160, 240)->isVisible = false;
+        newImage(e.root(), "dot.png", 20, 20);
+        ASSERT_TRUE(decodedAhead(e.assets(), 2));
+        std::vector<std::size_t> calls;
+        for (std::size_t n = 1; n > 0;)
+            if ((n = r.uploadAhead(c.budget)) > 0) calls.push_back(n);
+        std::size_t sum = 0;
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            sum += calls[i];
+            EXPECT_LE(calls[i], std::max(c.budget, rowBytes)) << "budget " << c.budget << ", call " << i;
+            if (i + 1 < calls.size() && c.budget >= rowBytes) {
+                EXPECT_GT(calls[i] + rowBytes, c.budget) << "budget " << c.budget << ", call " << i << " left room";
+            }
+        }
+        EXPECT_EQ(sum, total) << "budget " << c.budget;
+        EXPECT_EQ(e.assets().decodedPictures(), 0u);
+
+        // The big picture alone, drawn after its first band.
+        engine_.reset();
+        auto& e2 = start();
+        Renderer& r2 = *e2.backend().renderer();
+        e2.assets().setDecodeAhead(1, [&r2](const std::string& path) { return r2.hasTexture(path); });
+        newImage(e2.root(), "halves.png", 160, 240);
+        ASSERT_TRUE(decodedAhead(e2.assets(), 1));
+        EXPECT_EQ(r2.uploadAhead(c.budget), c.firstCall);
+        EXPECT_TRUE(r2.hasTexture("halves.png"));
+        EXPECT_TRUE(near(pixel(160, 200), Rgba{255, 0, 0, 255})) << "budget " << c.budget;
+        EXPECT_TRUE(near(pixel(160, 280), Rgba{0, 0, 255, 255})) << "budget " << c.budget;
+        EXPECT_EQ(r2.uploadsOnDraw(), 0);
+        EXPECT_EQ(r2.uploadAhead(c.budget), 0u) << "nothing left to upload";
+    }
+}
+
+// A picture uploaded ahead that its screen never draws goes after a while, as one decoded ahead
+// and never taken does; one drawn stays.
+TEST_F(Drawing, APictureUploadedAheadAndNeverDrawnIsLetGo) {
+    auto& e = start();
+    Renderer& r = *e.backend().renderer();
+    e.assets().setDecodeAhead(2, [&r](const std::string& path) { return r.hasTexture(path); });
+    writePng("shown.png", 20, 20, [](int, int) { return Rgba{255, 0, 0, 255}; });
+    writePng("hidden.png", 40, 40, [](int, int) { return Rgba{0, 0, 255, 255}; });
+    newImage(e.root(), "shown.png", 100, 100);
+    newImage(e.root(), "hidden.png", 200, 200)->isVisible = false;
+    ASSERT_TRUE(decodedAhead(e.assets(), 2));
+    r.uploadAhead(std::size_t{1} << 20);
+    EXPECT_TRUE(near(pixel(100, 100), Rgba{255, 0, 0, 255}));
+    EXPECT_TRUE(r.hasTexture("hidden.png"));
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(keepUndrawnAheadMs + 100));
+    e.draw();
+    EXPECT_FALSE(r.hasTexture("hidden.png"));
+    EXPECT_TRUE(r.hasTexture("shown.png"));
 }
 
 TEST_F(Drawing, SpritesStepThroughTheirSequenceOnTheEngineClock) {

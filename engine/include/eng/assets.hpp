@@ -19,6 +19,10 @@ namespace eng {
 struct MaskPixels;
 class DecodeAhead;
 
+/// How long a picture decoded or uploaded ahead may wait for its first draw before it is let go:
+/// long enough for the first half of a scene's fade, after which its pictures show.
+inline constexpr double keepUndrawnAheadMs = 2000;
+
 /// The program's font names to font files, best first. "default" serves names the table does not
 /// know; the engine adds no names of its own.
 using FontTable = std::map<std::string, std::vector<std::filesystem::path>, std::less<>>;
@@ -49,6 +53,11 @@ public:
     void setDecodeAhead(int workers, std::function<bool(const std::string&)> onScreen = {});
     /// Starts decoding a placed picture, if decoding ahead is on; decodeOnce() takes the result.
     void decodeAhead(const std::string& path);
+    /// Hands over a picture decoded ahead and ready now (oldest first), without waiting, for the
+    /// screen to upload between frames; the caller frees it. False when none is ready.
+    bool takeDecodedAhead(std::string& path, SDL_Surface*& picture);
+    /// Pictures decoded ahead (or found unreadable) and not handed over yet.
+    std::size_t decodedAheadWaiting() const;
     /// Frees pictures decoded ahead that nobody drew (a scene change is over).
     void dropDecodedAhead();
     /// After each drawn frame: pictures decoded ahead and not drawn for a while are let go.

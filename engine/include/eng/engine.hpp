@@ -189,6 +189,7 @@ public:
     static constexpr int maxOwedFrames = 4;
 
 private:
+    void uploadAhead();
     void runDeferred();
     void sceneChangeEnded();
     EngineConfig config_;

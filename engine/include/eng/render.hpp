@@ -2,12 +2,15 @@
 // Drawing over an SDL_Renderer, for a window and for an offscreen surface alike. Every draw call
 // takes a matrix from the object's local content space to content units; the renderer adds the
 // letterbox (content units to pixels) itself.
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "eng/display.hpp"
 #include "eng/object.hpp"
@@ -63,8 +66,15 @@ public:
     void setSmoothPictures(bool smooth) { smooth_ = smooth; }
     /// The texture of a picture, cached by path; nullptr when the file is missing.
     SDL_Texture* texture(const std::string& path);
-    /// Whether the picture is a texture already (or known to be missing).
-    bool hasTexture(const std::string& path) const { return images_.count(path) > 0; }
+    /// Whether the picture is a texture already (or known to be missing, or going up now).
+    bool hasTexture(const std::string& path) const { return images_.count(path) > 0 || (uploading_ && uploading_->path == path); }
+    /// Between frames: turns pictures decoded ahead into textures, about `budgetBytes` of pixels
+    /// a call at most (a big picture goes up in bands of rows over several calls; one the screen
+    /// draws before that is finished first). Their decoded pixels are freed at once. Returns the
+    /// bytes uploaded.
+    std::size_t uploadAhead(std::size_t budgetBytes);
+    /// Pictures whose texture was made in the draw that first showed them, not ahead of it.
+    long long uploadsOnDraw() const { return uploadsOnDraw_; }
     /// A texture cached under a key, made from a surface by `make` on first use (the surface is
     /// freed here). Least recently used entries beyond a bound are dropped.
     SDL_Texture* cachedTexture(const std::string& key, const std::function<SDL_Surface*()>& make);
@@ -97,6 +107,12 @@ private:
     void dropDrawnBefore(long long frame);
     SDL_Texture* whiteTexture();
     SDL_Texture* upload(SDL_Surface* raw);
+    struct Upload;
+    void uploadBand(Upload& u, int rows);
+    SDL_Texture* finishUpload();
+    void keepUploaded(const std::string& path, SDL_Texture* t);
+    void dropUploadedAheadAfter(double ms);
+    void warm(const std::vector<SDL_Texture*>& textures);
     bool drawMaskAsTint(DisplayObject& obj, const Matrix& m, double alpha);
     SDL_Texture* maskTexture(const Mask& mask, PixelRect& cutBox);
     SDL_Texture* buildComposite(DisplayObject& obj, double scale, Bounds local, int pw, int ph);
@@ -111,8 +127,18 @@ private:
     struct Picture {
         SDL_Texture* tex = nullptr;
         long long lastDrawn = 0;
+        bool undrawn = false;  ///< uploaded ahead, not drawn yet
+        std::chrono::steady_clock::time_point uploadedAt;
     };
     std::unordered_map<std::string, Picture> images_;
+    struct Upload {  ///< a picture going up in bands between frames
+        std::string path;
+        SDL_Surface* pixels = nullptr;
+        SDL_Texture* tex = nullptr;
+        int nextRow = 0;
+    };
+    std::optional<Upload> uploading_;
+    long long uploadsOnDraw_ = 0;
     struct Cached {
         SDL_Texture* tex;
         std::list<std::string>::iterator lru;

@@ -70,15 +70,21 @@ void Assets::decodeAhead(const std::string& path) {
     if (ahead_ && !surfaces_.count(path) && !(onScreen_ && onScreen_(path))) ahead_->request(path, resolve(path));
 }
 
+bool Assets::takeDecodedAhead(std::string& path, SDL_Surface*& picture) {
+    if (!ahead_ || !ahead_->takeReady(path, picture)) return false;
+    sizes_[path] = {picture->w, picture->h};
+    return true;
+}
+
+std::size_t Assets::decodedAheadWaiting() const { return ahead_ ? ahead_->waiting() : 0; }
+
 void Assets::dropDecodedAhead() {
     if (ahead_) ahead_->dropUntaken();
 }
 
 void Assets::afterFrame() {
     if (!ahead_) return;
-    // Long enough for the first half of a scene's fade, after which its pictures show.
-    constexpr double keepUndrawnMs = 2000;
-    ahead_->dropUntakenAfter(keepUndrawnMs);
+    ahead_->dropUntakenAfter(keepUndrawnAheadMs);
 }
 
 SDL_Surface* Assets::decodeOnce(const std::string& path) {

@@ -81,6 +81,7 @@ void DecodeAhead::work() {
             it->second.doneAt = std::chrono::steady_clock::now();
             it->second.picture = picture;
             it->second.error = std::move(error);
+            if (picture) done_.push_back(key);
         }
         changed_.notify_all();
     }
@@ -103,6 +104,21 @@ bool DecodeAhead::take(const std::string& key, SDL_Surface*& picture, std::strin
     error = std::move(it->second.error);
     jobs_.erase(it);
     return true;
+}
+
+bool DecodeAhead::takeReady(std::string& key, SDL_Surface*& picture) {
+    std::lock_guard lock(mutex_);
+    while (!done_.empty()) {
+        std::string next = std::move(done_.front());
+        done_.pop_front();
+        auto it = jobs_.find(next);
+        if (it == jobs_.end() || it->second.state != State::done || !it->second.picture) continue;  // taken or dropped since
+        key = std::move(next);
+        picture = it->second.picture;
+        jobs_.erase(it);
+        return true;
+    }
+    return false;
 }
 
 void DecodeAhead::forgetLocked(std::map<std::string, Job>::iterator it) {

@@ -31,6 +31,9 @@ public:
     /// with `picture` nullptr and `error` set when the file could not be read. A picture comes
     /// as RGBA32 unless it has a palette or a colour key; the caller frees it.
     bool take(const std::string& key, SDL_Surface*& picture, std::string& error);
+    /// Hands over the picture decoded longest ago, without waiting: false when none is ready.
+    /// Files that could not be read stay, so that take() reports their error where they are drawn.
+    bool takeReady(std::string& key, SDL_Surface*& picture);
     /// Forgets `key`: queued it is not decoded, decoded it is freed.
     void drop(const std::string& key);
     /// Frees every decoded picture nobody took (what was placed and never drawn).
@@ -57,6 +60,7 @@ private:
     std::condition_variable changed_;
     std::map<std::string, Job> jobs_;
     std::deque<std::string> queue_;
+    std::deque<std::string> done_;  ///< decoded pictures, oldest first (some may be gone since)
     bool stopping_ = false;
 
     std::vector<std::thread> workers_;

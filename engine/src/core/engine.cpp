@@ -185,6 +185,7 @@ void Engine::runFrames(int n) {
         if (!backend_->isHeadless()) {
             draw();
             backend_->present();
+            uploadAhead();
         }
     }
 }
@@ -219,6 +220,7 @@ int Engine::run(long long maxFrames) {
         }
         if (owed > 0) {
             drawIfChanged();
+            uploadAhead();
         } else {
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::max(1.0, frameMs - pacer.owedMs())));
         }
@@ -272,6 +274,17 @@ void Engine::drawIfChanged() {
     drawnSignature_ = signature;
     mustDraw_ = false;
     if (releaseAfterDraw_) releaseFreedMemory();
+}
+
+// Right after a present the next frame is furthest away: pictures decoded ahead go up then, a
+// bounded share of a frame's time each (a few milliseconds under a software GL driver).
+void Engine::uploadAhead() {
+    constexpr std::size_t uploadBytesPerFrame = 2u << 20;
+    Renderer* r = backend_->renderer();
+    if (!r) return;
+    frameLog_->beforeUploads();
+    r->uploadAhead(uploadBytesPerFrame);
+    frameLog_->afterUploads();
 }
 
 void Engine::defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }

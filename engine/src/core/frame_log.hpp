@@ -1,10 +1,11 @@
 #pragma once
 // A measuring aid for the desktop loop: with MIPOTAFU_FRAME_LOG=FILE in the environment, each
-// drawn frame appends one line "frame draw_cpu_ms gap_ms step_cpu_ms draw_wall_ms": the main thread's
-// CPU for drawing and presenting it, the wall time since the previous present, the main thread's CPU
-// for the steps since then, and the wall time of the draw and present (what it waited for the GPU).
-// A frame whose picture did not change is not drawn, so a gap spanning d frames is late by only
-// gap - (d - 1) frames.
+// drawn frame appends one line "frame draw_cpu_ms gap_ms step_cpu_ms draw_wall_ms upload_cpu_ms":
+// the main thread's CPU for drawing and presenting it, the wall time since the previous present,
+// the main thread's CPU for the steps since then, the wall time of the draw and present (what it
+// waited for the GPU), and the main thread's CPU for uploading pictures ahead since the previous
+// present. A frame whose picture did not change is not drawn, so a gap spanning d frames is late
+// by only gap - (d - 1) frames.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,11 +40,18 @@ public:
         if (!file_) return;
         const auto now = std::chrono::steady_clock::now();
         const double gap = havePresented_ ? std::chrono::duration<double, std::milli>(now - lastPresent_).count() : 0;
-        std::fprintf(file_, "%lld %.3f %.3f %.3f %.3f\n", frame, threadCpuMs() - cpuAtStart_, gap, stepCpu_,
-                     std::chrono::duration<double, std::milli>(now - wallAtStart_).count());
+        std::fprintf(file_, "%lld %.3f %.3f %.3f %.3f %.3f\n", frame, threadCpuMs() - cpuAtStart_, gap, stepCpu_,
+                     std::chrono::duration<double, std::milli>(now - wallAtStart_).count(), uploadMs_);
         stepCpu_ = 0;
+        uploadMs_ = 0;
         lastPresent_ = now;
         havePresented_ = true;
+    }
+    void beforeUploads() {
+        if (file_) cpuAtUploads_ = threadCpuMs();
+    }
+    void afterUploads() {
+        if (file_) uploadMs_ += threadCpuMs() - cpuAtUploads_;
     }
 
 private:
@@ -52,6 +60,8 @@ private:
     double stepStart_ = 0;
     std::chrono::steady_clock::time_point wallAtStart_;
     double stepCpu_ = 0;
+    double cpuAtUploads_ = 0;
+    double uploadMs_ = 0;
     std::chrono::steady_clock::time_point lastPresent_;
     bool havePresented_ = false;
 };

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "display/signature.hpp"
+#include "eng/assets.hpp"
 #include "render/composite.hpp"
 #include "eng/render.hpp"
 
@@ -129,6 +130,7 @@ void Renderer::drawMasked(DisplayObject& obj, const Matrix& m, double alpha) {
 
 void Renderer::endFrame() {
     ++drawnFrames_;
+    dropUploadedAheadAfter(keepUndrawnAheadMs);
     std::erase_if(composites_, [this](const auto& kv) { return drawnFrames_ - kv.second->lastDrawn > 120; });
     for (auto* masks : {&maskTextures_, &coverageTextures_})
         std::erase_if(*masks, [this](const auto& kv) {

@@ -23,6 +23,10 @@ Renderer::Renderer(SDL_Renderer* sdl, Assets& assets) : sdl_(sdl), assets_(asset
 
 Renderer::~Renderer() {
     composites_.clear();
+    if (uploading_) {
+        SDL_FreeSurface(uploading_->pixels);
+        if (uploading_->tex) SDL_DestroyTexture(uploading_->tex);
+    }
     for (auto& [k, p] : images_)
         if (p.tex) SDL_DestroyTexture(p.tex);
     for (auto& [k, c] : cached_)
@@ -49,10 +53,14 @@ void Renderer::clear(Color c) {
 }
 
 SDL_Texture* Renderer::texture(const std::string& path) {
+    if (uploading_ && uploading_->path == path) finishUpload();
     auto it = images_.find(path);
     if (it != images_.end()) {
-        it->second.lastDrawn = drawnFrames_;
-        return it->second.tex;
+        Picture& p = it->second;
+        if (p.undrawn && p.tex && smooth_) SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+        p.undrawn = false;
+        p.lastDrawn = drawnFrames_;
+        return p.tex;
     }
     SDL_Texture* t = nullptr;
     if (dropPixels_ && !assets_.holdsPixels(path)) {
@@ -66,8 +74,102 @@ SDL_Texture* Renderer::texture(const std::string& path) {
     }
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     if (t && smooth_) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    if (t) ++uploadsOnDraw_;
     images_[path] = Picture{t, drawnFrames_};
     return t;
+}
+
+// The driver copies every uploaded byte, which for a background is milliseconds: done between
+// frames, a budget at a time, the frames themselves only draw.
+std::size_t Renderer::uploadAhead(std::size_t budgetBytes) {
+    std::size_t spent = 0;
+    std::vector<SDL_Texture*> made;
+    while (spent < budgetBytes) {
+        if (!uploading_) {
+            std::string path;
+            SDL_Surface* pixels = nullptr;
+            if (!assets_.takeDecodedAhead(path, pixels)) break;
+            if (images_.count(path)) {  // drawn meanwhile
+                SDL_FreeSurface(pixels);
+                continue;
+            }
+            const std::size_t bytes = static_cast<std::size_t>(pixels->w) * static_cast<std::size_t>(pixels->h) * 4;
+            SDL_Texture* t = pixels->format->format == SDL_PIXELFORMAT_RGBA32
+                                 ? SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h)
+                                 : nullptr;
+            if (!t) {  // a palette or colour key (or a refused size): in one piece, as SDL converts it
+                t = SDL_CreateTextureFromSurface(sdl_, pixels);
+                SDL_FreeSurface(pixels);
+                if (t) {  // else the first draw decodes it again and says why
+                    keepUploaded(path, t);
+                    made.push_back(t);
+                }
+                spent += bytes;
+                continue;
+            }
+            uploading_ = Upload{path, pixels, t, 0};
+        }
+        Upload& u = *uploading_;
+        const std::size_t rowBytes = static_cast<std::size_t>(u.pixels->w) * 4;
+        const std::size_t left = budgetBytes - spent;
+        if (left < rowBytes && spent > 0) break;
+        const int rows = static_cast<int>(std::clamp<std::size_t>(left / rowBytes, 1, static_cast<std::size_t>(u.pixels->h - u.nextRow)));
+        uploadBand(u, rows);
+        spent += rowBytes * static_cast<std::size_t>(rows);
+        if (u.nextRow == u.pixels->h) made.push_back(finishUpload());
+    }
+    warm(made);
+    return spent;
+}
+
+// A software GL driver compiles its shader variant for a texture's state on the draw that first
+// uses it: a dot drawn right after the upload takes that compile out of the frame that shows the
+// picture. The next frame clears the whole screen before it draws, so the dot is never seen.
+// Both samplings: which one a picture gets is known only when it is drawn.
+void Renderer::warm(const std::vector<SDL_Texture*>& textures) {
+    if (textures.empty()) return;
+    const SDL_FRect dot{0, 0, 1, 1};
+    for (SDL_Texture* t : textures) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        // Flushed after each dot: now, not in the next present, and before the sampling changes.
+        SDL_RenderCopyF(sdl_, t, nullptr, &dot);
+        SDL_RenderFlush(sdl_);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_RenderCopyF(sdl_, t, nullptr, &dot);
+        SDL_RenderFlush(sdl_);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    }
+}
+
+void Renderer::uploadBand(Upload& u, int rows) {
+    SDL_Rect band{0, u.nextRow, u.pixels->w, rows};
+    SDL_UpdateTexture(u.tex, &band, static_cast<const Uint8*>(u.pixels->pixels) + static_cast<std::ptrdiff_t>(u.nextRow) * u.pixels->pitch,
+                      u.pixels->pitch);
+    u.nextRow += rows;
+}
+
+SDL_Texture* Renderer::finishUpload() {
+    Upload u = std::move(*uploading_);
+    uploading_.reset();
+    if (u.nextRow < u.pixels->h) uploadBand(u, u.pixels->h - u.nextRow);
+    SDL_FreeSurface(u.pixels);
+    keepUploaded(u.path, u.tex);
+    return u.tex;
+}
+
+void Renderer::keepUploaded(const std::string& path, SDL_Texture* t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    images_[path] = Picture{t, drawnFrames_, true, std::chrono::steady_clock::now()};
+}
+
+void Renderer::dropUploadedAheadAfter(double ms) {
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(images_, [&](const auto& kv) {
+        if (!kv.second.undrawn || std::chrono::duration<double, std::milli>(now - kv.second.uploadedAt).count() <= ms) return false;
+        SDL_DestroyTexture(kv.second.tex);
+        return true;
+    });
 }
 
 // Straight from the decoder into the texture: a picture in another layout (a JPEG's three bytes a
@@ -177,7 +279,14 @@ void Renderer::drawTexture(SDL_Texture* tex, const PixelRect* src, double x, dou
 
 void Renderer::dropUndrawn() { dropDrawnBefore(drawnFrames_ - 1); }
 
-void Renderer::dropAll() { dropDrawnBefore(std::numeric_limits<long long>::max()); }
+void Renderer::dropAll() {
+    if (uploading_) {
+        SDL_FreeSurface(uploading_->pixels);
+        SDL_DestroyTexture(uploading_->tex);
+        uploading_.reset();
+    }
+    dropDrawnBefore(std::numeric_limits<long long>::max());
+}
 
 void Renderer::dropDrawnBefore(long long last) {
     std::erase_if(images_, [&](const auto& kv) {
