@@ -32,6 +32,20 @@ TEST_F(AudioTest, PlayLogsAndTracesTheFileStem) {
     EXPECT_EQ(lines[0]["name"], "long");
 }
 
+// A record of every sound played, kept for tests, used to grow through a whole session of the
+// game (up to 20 000 records, most of a megabyte over two hours of play).
+TEST_F(AudioTest, OnlyATestProgramKeepsAPlayLog) {
+    eng::Audio::keepPlayLogByDefault(false);
+    eng::Audio game(true, engine->config().assetDir.string());
+    eng::Audio::keepPlayLogByDefault(true);
+    auto tone = game.loadSound("sound/se/short.wav");
+    for (int i = 0; i < 3; ++i) EXPECT_GT(game.play(tone), 0);
+    EXPECT_TRUE(game.played().empty());
+    game.keepPlayLog(true);
+    game.play(tone);
+    EXPECT_EQ(game.played().size(), 1u);
+}
+
 TEST_F(AudioTest, FreeChannelsSkipTheReservedOnes) {
     EXPECT_EQ(audio().reserveChannels(9), 9);
     EXPECT_EQ(audio().play(longTone), 10);

@@ -118,8 +118,12 @@ public:
     bool isChannelPlaying(int channel) const;
     bool isChannelPaused(int channel) const;
 
-    /// The plays so far, in order (the oldest are dropped past some ten thousand).
+    /// The plays so far, in order (the oldest are dropped past some ten thousand), when a play log
+    /// is kept: test programs read it back, the game's own runs keep none.
     const std::vector<PlayRecord>& played() const { return played_; }
+    void keepPlayLog(bool keep) { keepPlayLog_ = keep; }
+    /// Whether Audio made from now on keeps a play log (test programs set it).
+    static void keepPlayLogByDefault(bool keep);
     void clearPlayed() { played_.clear(); }
     bool isHeadless() const { return headless_; }
     /// Whether the mixer could be opened (sounds decode only then).
@@ -153,6 +157,7 @@ private:
     void startFrom(int number, double ms);
     void releaseTail(Channel& ch);
     static void clearChannel(Channel& ch);
+    static bool playLogKeptByDefault();
     void advanceHeadless(int number, double dtMs);
     void pollMixer(int number);
     bool playsMusic(int number) const;
@@ -171,6 +176,7 @@ private:
     std::vector<Channel> channels_;
     std::unordered_map<std::string, std::weak_ptr<Sound>> sounds_;  ///< by path as asked
     std::vector<PlayRecord> played_;
+    bool keepPlayLog_;
     std::vector<std::pair<std::function<void(const AudioCompletion&)>, AudioCompletion>> completions_;
     long long ownFrames_ = 0;
 };

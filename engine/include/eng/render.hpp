@@ -139,6 +139,7 @@ private:
     };
     std::optional<Upload> uploading_;
     long long uploadsOnDraw_ = 0;
+    bool mayHoldUndrawn_ = false;  ///< a picture uploaded ahead may still wait for its first draw
     struct Cached {
         SDL_Texture* tex;
         std::list<std::string>::iterator lru;

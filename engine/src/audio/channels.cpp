@@ -14,8 +14,12 @@
 namespace eng {
 namespace {
 constexpr double kFrameMs = 1000.0 / 60.0;
-constexpr size_t kPlayLogLimit = 20000;  // a long desktop session must not grow without end
+constexpr size_t kPlayLogLimit = 20000;  // a long test must not grow without end
+bool playLogByDefault = false;
 }
+
+void Audio::keepPlayLogByDefault(bool keep) { playLogByDefault = keep; }
+bool Audio::playLogKeptByDefault() { return playLogByDefault; }
 
 // An idle channel keeps only its volume.
 void Audio::clearChannel(Channel& ch) {
@@ -77,8 +81,10 @@ int Audio::play(const SoundPtr& sound, PlayOptions options) {
             return 0;
         }
     }
-    if (played_.size() >= kPlayLogLimit) played_.erase(played_.begin(), played_.begin() + kPlayLogLimit / 2);
-    played_.push_back({sound->name(), number, ch->loops, options.fadein, frameNow()});
+    if (keepPlayLog_) {
+        if (played_.size() >= kPlayLogLimit) played_.erase(played_.begin(), played_.begin() + kPlayLogLimit / 2);
+        played_.push_back({sound->name(), number, ch->loops, options.fadein, frameNow()});
+    }
     emitTrace(*sound);
     return number;
 }

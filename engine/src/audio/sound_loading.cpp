@@ -11,14 +11,19 @@
 
 namespace eng {
 
-Audio::Audio(Engine& engine) : engine_(&engine), headless_(engine.config().headless), assetDir_(engine.config().assetDir.string()) {
+Audio::Audio(Engine& engine)
+    : engine_(&engine), headless_(engine.config().headless), assetDir_(engine.config().assetDir.string()),
+      keepPlayLog_(playLogKeptByDefault()) {
     if (engine.config().audioDevice || !headless_)
         openMixer();
     else
         channels_.assign(defaultChannels, Channel{});
 }
 
-Audio::Audio(bool headless, std::string assetDir) : headless_(headless), assetDir_(std::move(assetDir)) { openMixer(); }
+Audio::Audio(bool headless, std::string assetDir)
+    : headless_(headless), assetDir_(std::move(assetDir)), keepPlayLog_(playLogKeptByDefault()) {
+    openMixer();
+}
 
 Audio::~Audio() {
     stop(0);

@@ -161,12 +161,19 @@ SDL_Texture* Renderer::finishUpload() {
 void Renderer::keepUploaded(const std::string& path, SDL_Texture* t) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     images_[path] = Picture{t, drawnFrames_, true, std::chrono::steady_clock::now()};
+    mayHoldUndrawn_ = true;
 }
 
 void Renderer::dropUploadedAheadAfter(double ms) {
+    if (!mayHoldUndrawn_) return;  // most frames: no scan
+    mayHoldUndrawn_ = false;
     const auto now = std::chrono::steady_clock::now();
     std::erase_if(images_, [&](const auto& kv) {
-        if (!kv.second.undrawn || std::chrono::duration<double, std::milli>(now - kv.second.uploadedAt).count() <= ms) return false;
+        if (!kv.second.undrawn) return false;
+        if (std::chrono::duration<double, std::milli>(now - kv.second.uploadedAt).count() <= ms) {
+            mayHoldUndrawn_ = true;
+            return false;
+        }
         SDL_DestroyTexture(kv.second.tex);
         return true;
     });
