@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <numeric>
 
 #include <nlohmann/json.hpp>
@@ -73,10 +74,25 @@ double Meter::residentMb() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Resident memory by kind, from /proc/self/status: "RssAnon" (the heap and other private data) or
+// "RssFile" (pages of the program and its libraries, which grow as code runs for the first time).
+double Meter::residentMbOf(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    double kb = 0;
+    while (status >> key) {
+        if (key == std::string(field) + ":" && status >> kb) return kb / 1024.0;
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
 void Meter::maybeSample(eng::Engine& engine, int setsBuilt, int plays) {
     if (frames_ == 0 || frames_ % framesPerSample != 0) return;
     const nlohmann::json line = {{"game_s", frames_ / 60},
                                  {"rss_mb", residentMb()},
+                                 {"rss_anon_mb", residentMbOf("RssAnon")},
+                                 {"rss_file_mb", residentMbOf("RssFile")},
                                  {"frame_us", median(step_)},
                                  {"box2d_us", median(box2d_)},
                                  {"game_us", median(beyondBox2d_)},

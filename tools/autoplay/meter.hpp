@@ -33,6 +33,7 @@ public:
     void summarise() const;
     /// Resident memory of this process in MB (from /proc), 0 when unknown.
     static double residentMb();
+    static double residentMbOf(const char* field);
 
 private:
     std::FILE* out_ = nullptr;

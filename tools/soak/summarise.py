@@ -98,6 +98,7 @@ def minute_rows(samples):
         rows.append({
             "at": f"{end['game_s'] // 60}:{end['game_s'] % 60:02d}",
             "rss_mb": end["rss_mb"],
+            "rss_anon_mb": end.get("rss_anon_mb"),
             "frame_us": statistics.median(s["frame_us"] for s in group),
             "box2d_us": statistics.median(s["box2d_us"] for s in group),
             "bodies": end["bodies"],
@@ -131,10 +132,13 @@ def describe_wall(wall_s, game_s):
 
 
 def table(rows):
-    lines = ["| game time | rss_mb | frame_us | box2d_us | bodies | sets | plays |",
-             "|---:|---:|---:|---:|---:|---:|---:|"]
+    # rss_anon_mb: the private part of rss_mb (the heap and such); the rest is pages of the program
+    # and its libraries, which grow as code runs for the first time (the first play's end).
+    lines = ["| game time | rss_mb | rss_anon_mb | frame_us | box2d_us | bodies | sets | plays |",
+             "|---:|---:|---:|---:|---:|---:|---:|---:|"]
     for r in rows:
-        lines.append(f"| {r['at']} | {r['rss_mb']:.1f} | {r['frame_us']:.0f} | {r['box2d_us']:.0f} | "
+        anon = f"{r['rss_anon_mb']:.2f}" if r.get("rss_anon_mb") is not None else "-"
+        lines.append(f"| {r['at']} | {r['rss_mb']:.1f} | {anon} | {r['frame_us']:.0f} | {r['box2d_us']:.0f} | "
                      f"{r['bodies']} | {r['sets']} | {r['plays']} |")
     return lines
 

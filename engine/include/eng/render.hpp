@@ -84,8 +84,13 @@ public:
     /// Draws an object with its mask through a composite rebuilt only when the object's content,
     /// its mask, the mask's placement or the resolution changes.
     void drawMasked(DisplayObject& obj, const Matrix& m, double alpha);
-    /// Composites made so far (each one is a CPU pass over its pixels).
+    /// Composites made so far (on the GPU or as a CPU pass over their pixels).
     long long compositesBuilt() const { return compositesBuilt_; }
+    /// Whether masked composites are drawn by this renderer into target textures (one that can,
+    /// with custom blend modes); otherwise they are made on the CPU.
+    bool composesMasksOnGpu();
+    /// Off keeps masked composites on the CPU (to compare the two ways).
+    void allowMasksOnGpu(bool allow) { gpuMasksAllowed_ = allow; }
     /// Forgets composites of objects not drawn for a while (call once per drawn frame).
     void endFrame();
     /// Frees every texture (pictures, cached and owned textures, composites) that the last drawn
@@ -111,6 +116,9 @@ private:
     bool drawMaskAsTint(DisplayObject& obj, const Matrix& m, double alpha);
     SDL_Texture* maskTexture(const Mask& mask, PixelRect& cutBox);
     SDL_Texture* buildComposite(DisplayObject& obj, double scale, Bounds local, int pw, int ph);
+    SDL_Texture* buildCompositeOnGpu(DisplayObject& obj, double scale, Bounds local, int pw, int ph);
+    SDL_Texture* coverageTexture(const Mask& mask);
+    SDL_Texture* noCoverageTexture();
 
     SDL_Renderer* sdl_;
     Assets& assets_;
@@ -153,6 +161,10 @@ private:
         long long lastDrawn = 0;
     };
     std::unordered_map<const MaskPixels*, MaskTexture> maskTextures_;
+    std::unordered_map<const MaskPixels*, MaskTexture> coverageTextures_;  ///< masks' alpha for GPU composites
+    SDL_Texture* noCoverage_ = nullptr;
+    int gpuMasks_ = -1;  ///< unknown until first asked
+    bool gpuMasksAllowed_ = true;
     long long drawnFrames_ = 0;
     long long compositesBuilt_ = 0;
     bool dropPixels_ = false;

@@ -12,6 +12,7 @@ struct Renderer::Composite {
     int pw = 0, ph = 0;
     Bounds local;
     long long lastDrawn = 0;
+    bool premultiplied = false;  ///< made on the GPU: colours carry their alpha
     ~Composite() {
         if (tex) SDL_DestroyTexture(tex);
     }

@@ -1,7 +1,9 @@
-// Masked drawing. The object is drawn without its mask into an offscreen surface in its own local
-// space, the mask multiplies the alpha there on the CPU, and the result is kept as a texture until
-// the content, the mask or the resolution changes (objects that look alike share it). A window and a headless screenshot therefore
-// show the same pixels, and moving a masked object costs no rebuild.
+// Masked drawing. The object is drawn without its mask in its own local space, the mask multiplies
+// it, and the result is kept as a texture until the content, the mask or the resolution changes
+// (objects that look alike share it), so moving a masked object costs no rebuild. A renderer that
+// can does this on the GPU (mask_gpu.cpp); otherwise the object is drawn into an offscreen surface
+// and masked there on the CPU, with the same coverage, so a window and a headless screenshot show
+// the same pixels.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -112,25 +114,30 @@ void Renderer::drawMasked(DisplayObject& obj, const Matrix& m, double alpha) {
     if (!slot) slot = std::make_unique<Composite>();
     if (!slot->tex || slot->scale < scale) {
         if (slot->tex) SDL_DestroyTexture(slot->tex);
-        slot->tex = buildComposite(obj, scale, local, pw, ph);
+        slot->tex = composesMasksOnGpu() ? buildCompositeOnGpu(obj, scale, local, pw, ph) : nullptr;
+        slot->premultiplied = slot->tex != nullptr;
+        if (!slot->tex) slot->tex = buildComposite(obj, scale, local, pw, ph);
         slot->scale = scale;
         slot->pw = pw, slot->ph = ph;
         slot->local = local;
         ++compositesBuilt_;
     }
     slot->lastDrawn = drawnFrames_;
-    drawTexture(slot->tex, nullptr, local.xMin, local.yMin, slot->pw / slot->scale, slot->ph / slot->scale, m, alpha);
+    // Premultiplied colours fade with the object's alpha as its alpha does.
+    const Color fade = slot->premultiplied ? Color{alpha, alpha, alpha, 1} : Color{};
+    drawTexture(slot->tex, nullptr, local.xMin, local.yMin, slot->pw / slot->scale, slot->ph / slot->scale, m, alpha, fade);
 }
 
 void Renderer::endFrame() {
     ++drawnFrames_;
     dropUploadedAheadAfter(keepUndrawnAheadMs);
     std::erase_if(composites_, [this](const auto& kv) { return drawnFrames_ - kv.second->lastDrawn > 120; });
-    std::erase_if(maskTextures_, [this](const auto& kv) {
-        if (drawnFrames_ - kv.second.lastDrawn <= 120 && !kv.second.pixels.expired()) return false;
-        if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
-        return true;
-    });
+    for (auto* masks : {&maskTextures_, &coverageTextures_})
+        std::erase_if(*masks, [this](const auto& kv) {
+            if (drawnFrames_ - kv.second.lastDrawn <= 120 && !kv.second.pixels.expired()) return false;
+            if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
+            return true;
+        });
     std::erase_if(owned_, [this](const auto& kv) {
         if (drawnFrames_ - kv.second.lastDrawn <= 120) return false;
         if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);

@@ -35,6 +35,9 @@ Renderer::~Renderer() {
         if (o.tex) SDL_DestroyTexture(o.tex);
     for (auto& [k, t] : maskTextures_)
         if (t.tex) SDL_DestroyTexture(t.tex);
+    for (auto& [k, t] : coverageTextures_)
+        if (t.tex) SDL_DestroyTexture(t.tex);
+    if (noCoverage_) SDL_DestroyTexture(noCoverage_);
     if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -322,11 +325,12 @@ void Renderer::dropDrawnBefore(long long last) {
         it = cached_.erase(it);
     }
     std::erase_if(composites_, [&](const auto& kv) { return kv.second->lastDrawn < last; });
-    std::erase_if(maskTextures_, [&](const auto& kv) {
-        if (kv.second.lastDrawn >= last) return false;
-        if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
-        return true;
-    });
+    for (auto* masks : {&maskTextures_, &coverageTextures_})
+        std::erase_if(*masks, [&](const auto& kv) {
+            if (kv.second.lastDrawn >= last) return false;
+            if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
+            return true;
+        });
     std::erase_if(owned_, [&](const auto& kv) {
         if (kv.second.lastDrawn >= last) return false;
         if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
@@ -350,6 +354,7 @@ std::size_t Renderer::textureBytes() const {
     for (const auto& [k, c] : composites_) n += bytesOf(c->tex);
     for (const auto& [k, o] : owned_) n += bytesOf(o.tex);
     for (const auto& [k, t] : maskTextures_) n += bytesOf(t.tex);
+    for (const auto& [k, t] : coverageTextures_) n += bytesOf(t.tex);
     return n;
 }
 

@@ -1,0 +1,171 @@
+// Masked composites drawn by the screen's own renderer: the content goes into a cleared target
+// texture with the textures the renderer already holds, and the mask's coverage then multiplies
+// that target. No pass over the pixels on the CPU, which at a phone's resolution took tens of
+// milliseconds for a large picture. Renderers that cannot draw into textures with custom blend
+// modes (SDL's software renderer) keep the CPU composite.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "eng/display.hpp"
+#include "eng/render.hpp"
+
+namespace eng {
+
+namespace {
+constexpr int uploadRows = 64;  // rows converted and uploaded at a time
+
+// target = target * coverage, colour and alpha alike.
+SDL_BlendMode multiplyByCoverage() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+// What SDL's blending leaves in a target cleared to transparent is premultiplied colour.
+SDL_BlendMode premultipliedOver() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+// Puts back what drawing into a composite changes on the SDL renderer: the target (a capture may
+// be drawing into one; going back to a texture resets SDL's clip), the clip and the draw colour.
+class TargetScope {
+public:
+    explicit TargetScope(SDL_Renderer* sdl) : sdl_(sdl), before_(SDL_GetRenderTarget(sdl)) {
+        clipped_ = SDL_RenderIsClipEnabled(sdl) == SDL_TRUE;
+        SDL_RenderGetClipRect(sdl, &clip_);
+        SDL_GetRenderDrawColor(sdl, &r_, &g_, &b_, &a_);
+    }
+    ~TargetScope() {
+        SDL_SetRenderTarget(sdl_, before_);
+        SDL_RenderSetClipRect(sdl_, clipped_ ? &clip_ : nullptr);
+        SDL_SetRenderDrawColor(sdl_, r_, g_, b_, a_);
+    }
+    TargetScope(const TargetScope&) = delete;
+    TargetScope& operator=(const TargetScope&) = delete;
+
+private:
+    SDL_Renderer* sdl_;
+    SDL_Texture* before_;
+    bool clipped_ = false;
+    SDL_Rect clip_{};
+    Uint8 r_ = 0, g_ = 0, b_ = 0, a_ = 0;
+};
+}  // namespace
+
+bool Renderer::composesMasksOnGpu() {
+    if (!gpuMasksAllowed_) return false;
+    if (gpuMasks_ < 0) {
+        gpuMasks_ = 0;
+        if (SDL_RenderTargetSupported(sdl_) == SDL_TRUE) {
+            if (SDL_Texture* probe = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 1, 1)) {
+                gpuMasks_ = SDL_SetTextureBlendMode(probe, multiplyByCoverage()) == 0 &&
+                            SDL_SetTextureBlendMode(probe, premultipliedOver()) == 0;
+                SDL_DestroyTexture(probe);
+            }
+        }
+        if (!gpuMasks_) SDL_ClearError();
+    }
+    return gpuMasks_ == 1;
+}
+
+// The mask's grey as the alpha of a white texture, with a transparent border a texel wide: smooth
+// sampling then gives the same coverage as Mask::coverageAt, which reads 0 beyond the image.
+SDL_Texture* Renderer::coverageTexture(const Mask& mask) {
+    const MaskPixels& px = mask.pixels();
+    auto it = coverageTextures_.find(&px);
+    if (it != coverageTextures_.end() && !it->second.pixels.expired()) {
+        it->second.lastDrawn = drawnFrames_;
+        return it->second.tex;
+    }
+    if (it != coverageTextures_.end()) {
+        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+        coverageTextures_.erase(it);
+    }
+    const int w = px.width + 2, h = px.height + 2;
+    SDL_Texture* tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!tex) return nullptr;
+    if (SDL_SetTextureBlendMode(tex, multiplyByCoverage()) != 0) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    std::vector<Uint8> band(static_cast<size_t>(w) * uploadRows * 4);
+    for (int y0 = 0; y0 < h; y0 += uploadRows) {
+        const int rows = std::min(uploadRows, h - y0);
+        std::fill(band.begin(), band.end(), 255);
+        for (int r = 0; r < rows; ++r) {
+            Uint8* out = band.data() + static_cast<size_t>(r) * w * 4;
+            const int my = y0 + r - 1;
+            for (int i = 0; i < w; ++i) {
+                const int mx = i - 1;
+                const bool inside = mx >= 0 && my >= 0 && mx < px.width && my < px.height;
+                out[i * 4 + 3] = inside ? px.grey[static_cast<size_t>(my) * px.width + mx] : 0;
+            }
+        }
+        SDL_Rect r{0, y0, w, rows};
+        SDL_UpdateTexture(tex, &r, band.data(), w * 4);
+    }
+    MaskTexture entry;
+    entry.pixels = mask.sharedPixels();
+    entry.tex = tex;
+    entry.lastDrawn = drawnFrames_;
+    coverageTextures_[&px] = entry;
+    return tex;
+}
+
+// A 1 x 1 transparent texture: drawn with the multiplying blend it clears what it covers.
+SDL_Texture* Renderer::noCoverageTexture() {
+    if (noCoverage_) return noCoverage_;
+    noCoverage_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!noCoverage_) return nullptr;
+    const Uint8 clear[4] = {255, 255, 255, 0};
+    SDL_UpdateTexture(noCoverage_, nullptr, clear, 4);
+    if (SDL_SetTextureBlendMode(noCoverage_, multiplyByCoverage()) != 0) {
+        SDL_DestroyTexture(noCoverage_);
+        noCoverage_ = nullptr;
+    }
+    return noCoverage_;
+}
+
+SDL_Texture* Renderer::buildCompositeOnGpu(DisplayObject& obj, double scale, Bounds local, int pw, int ph) {
+    const Mask& mask = *obj.mask();
+    SDL_Texture* coverage = coverageTexture(mask);
+    SDL_Texture* none = noCoverageTexture();
+    if (!coverage || !none) return nullptr;
+    SDL_Texture* target = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, pw, ph);
+    if (!target) return nullptr;
+    if (SDL_SetTextureBlendMode(target, premultipliedOver()) != 0) {
+        SDL_DestroyTexture(target);
+        return nullptr;
+    }
+    {
+        TargetScope scope(sdl_);
+        if (SDL_SetRenderTarget(sdl_, target) != 0) {
+            SDL_DestroyTexture(target);
+            return nullptr;
+        }
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+        SDL_RenderClear(sdl_);
+        const Matrix screen = toPixels_;
+        toPixels_ = Matrix::scale(scale, scale) * Matrix::translate(-local.xMin, -local.yMin);
+        obj.drawContent(*this, Matrix{}, 1.0);
+
+        const Matrix toLocal = obj.maskToLocal();
+        const double mw = mask.width(), mh = mask.height();
+        drawTexture(coverage, nullptr, -1, -1, mw + 2, mh + 2, toLocal, 1.0);
+        // A turned mask leaves corners of its box uncovered: beyond the mask nothing is kept.
+        const double minScale = std::min(std::abs(mask.maskScaleX), std::abs(mask.maskScaleY));
+        const double far = 2 + (local.xMax - local.xMin + local.yMax - local.yMin) / std::max(minScale, 1e-9);
+        drawTexture(none, nullptr, -1 - far, -1 - far, mw + 2 + 2 * far, far, toLocal, 1.0);
+        drawTexture(none, nullptr, -1 - far, mh + 1, mw + 2 + 2 * far, far, toLocal, 1.0);
+        drawTexture(none, nullptr, -1 - far, -1, far, mh + 2, toLocal, 1.0);
+        drawTexture(none, nullptr, mw + 1, -1, far, mh + 2, toLocal, 1.0);
+        toPixels_ = screen;
+    }
+    return target;
+}
+
+}  // namespace eng

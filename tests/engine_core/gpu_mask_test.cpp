@@ -1,0 +1,173 @@
+// Masked objects composited by a GL renderer into target textures look as the CPU composite does.
+// The tests make a hidden window on SDL's offscreen video driver (EGL, Mesa's llvmpipe), so they
+// need no display.
+#include <SDL.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "eng/render.hpp"
+#include "fixture.hpp"
+
+using namespace eng;
+using enginetest::EngineTest;
+using enginetest::Rgba;
+
+namespace {
+
+constexpr int canvasW = 160, canvasH = 120;
+
+// A GL renderer on a hidden offscreen window, drawing into a target texture.
+struct GlCanvas {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    SDL_Texture* target = nullptr;
+
+    explicit GlCanvas(const std::string& driver) {
+        int index = -1;
+        for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+            SDL_RendererInfo info;
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && driver == info.name) index = i;
+        }
+        if (index < 0) return;
+        window = SDL_CreateWindow("masks", 0, 0, 16, 16, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (window) sdl = SDL_CreateRenderer(window, index, SDL_RENDERER_ACCELERATED);
+        if (sdl) target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, canvasW, canvasH);
+    }
+    ~GlCanvas() {
+        if (target) SDL_DestroyTexture(target);
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (window) SDL_DestroyWindow(window);
+    }
+    bool ready() const { return target != nullptr; }
+};
+
+struct Picture {
+    std::vector<Uint8> rgba;
+    Rgba at(int x, int y) const {
+        const Uint8* p = rgba.data() + (static_cast<size_t>(y) * canvasW + x) * 4;
+        return Rgba{p[0], p[1], p[2], p[3]};
+    }
+};
+
+class GpuMasks : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        videoUp_ = SDL_VideoInit("offscreen") == 0;
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        if (videoUp_) SDL_VideoQuit();
+    }
+
+    // Draws `object` into the canvas's target over an opaque background at two pixels a unit,
+    // inside a clip, and reads it back; checks that the target, the clip and the content
+    // transform are as they were.
+    Picture drawInto(GlCanvas& canvas, DisplayObject& object, bool onGpu) {
+        Renderer r(canvas.sdl, engine_->assets());
+        r.allowMasksOnGpu(onGpu);
+        EXPECT_EQ(r.composesMasksOnGpu(), onGpu);
+        SDL_SetRenderTarget(canvas.sdl, canvas.target);
+        const Matrix toPixels = Matrix::scale(2, 2);
+        r.setContentToPixels(toPixels);
+        r.clear({0.2, 0.4, 0.6, 1});
+        const SDL_Rect clip{4, 4, canvasW - 8, canvasH - 8};
+        SDL_RenderSetClipRect(canvas.sdl, &clip);
+        object.draw(r, Matrix{}, 1);
+        EXPECT_EQ(SDL_GetRenderTarget(canvas.sdl), canvas.target);
+        SDL_Rect after{};
+        SDL_RenderGetClipRect(canvas.sdl, &after);
+        EXPECT_TRUE(SDL_RenderIsClipEnabled(canvas.sdl) && after.x == clip.x && after.w == clip.w && after.h == clip.h);
+        EXPECT_EQ(r.contentToPixels().a, toPixels.a);
+        EXPECT_EQ(r.contentToPixels().tx, toPixels.tx);
+        Picture p;
+        p.rgba.resize(static_cast<size_t>(canvasW) * canvasH * 4);
+        EXPECT_EQ(SDL_RenderReadPixels(canvas.sdl, nullptr, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), canvasW * 4), 0);
+        SDL_RenderSetClipRect(canvas.sdl, nullptr);
+        SDL_SetRenderTarget(canvas.sdl, nullptr);
+        return p;
+    }
+
+    // A 60 x 40 picture: colour ramps, with a transparent band and a half-transparent one.
+    std::string rampPicture() {
+        return writePng("ramp.png", 60, 40, [](int x, int y) {
+            const int a = x >= 54 ? 0 : (y > 30 ? 128 : 255);
+            return Rgba{x * 4, 255 - y * 6, (x * y) % 256, a};
+        });
+    }
+
+    // A 30 x 20 mask, white but for a soft left edge: where it lies, and just beyond its box, its
+    // coverage decides what shows.
+    static std::shared_ptr<Mask> softEdgedMask() {
+        std::vector<std::uint8_t> grey(30 * 20);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x) grey[static_cast<size_t>(y * 30 + x)] = static_cast<std::uint8_t>(std::min(255, x * 24));
+        return Mask::fromPixels(30, 20, grey);
+    }
+
+    bool videoUp_ = false;
+};
+
+}  // namespace
+
+TEST_F(GpuMasks, ASoftMaskComposedOnTheGpuMatchesTheCpuComposite) {
+    auto& e = start();
+    EXPECT_FALSE(e.backend().renderer()->composesMasksOnGpu()) << "the headless screen is SDL's software renderer";
+    if (!videoUp_) GTEST_SKIP() << "SDL's offscreen video driver is not available: " << SDL_GetError();
+    const auto file = rampPicture();
+
+    // Content lands on whole pixels of its composite, as both ways sample it alike only there.
+    struct Case {
+        const char* name;
+        double maskX, maskScale, maskRotation;
+        bool inMaskedGroup;
+        int cutX, cutY;  // a pixel of the opaque picture that the mask cuts away
+    };
+    const std::vector<Case> cases = {
+        {"the mask's box cuts the picture", 14, 1.5, 0, false, 30, 60},
+        {"a turned mask: its box's corners lie beyond it", 4, 2.4, 30, false, 22, 22},
+        {"inside a masked group", 14, 1.5, 0, true, 30, 60},
+    };
+    int drivers = 0;
+    for (const char* driver : {"opengl", "opengles2"}) {
+        GlCanvas canvas(driver);
+        if (!canvas.ready()) continue;
+        ++drivers;
+        for (const auto& c : cases) {
+            auto holder = std::make_shared<Group>();
+            auto image = newImage(*holder, file, 40, 30);
+            image->alpha = 0.7;
+            auto mask = softEdgedMask();
+            mask->maskX = c.maskX;
+            mask->maskScaleX = mask->maskScaleY = c.maskScale;
+            mask->maskRotation = c.maskRotation;
+            image->setMask(mask);
+            if (c.inMaskedGroup) {
+                std::vector<std::uint8_t> grey(60 * 60);
+                for (size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>(120 + 2 * (i % 60));
+                auto outer = Mask::fromPixels(60, 60, grey);
+                outer->maskX = 40, outer->maskY = 30;
+                holder->setMask(outer);
+            }
+            const Picture cpu = drawInto(canvas, *holder, false);
+            const Picture gpu = drawInto(canvas, *holder, true);
+
+            const std::string where = std::string(driver) + ", " + c.name;
+            int worst = 0, worstX = 0, worstY = 0, shown = 0;
+            for (int y = 0; y < canvasH; ++y)
+                for (int x = 0; x < canvasW; ++x) {
+                    const Rgba a = cpu.at(x, y), b = gpu.at(x, y);
+                    const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+                    if (d > worst) worst = d, worstX = x, worstY = y;
+                    shown += std::abs(a.r - 51) > 1 || std::abs(a.g - 102) > 1 || std::abs(a.b - 153) > 1;
+                }
+            EXPECT_LE(worst, 3) << where << ": worst at " << worstX << "," << worstY;
+            EXPECT_GT(shown, 500) << where << ": the masked picture shows";
+            EXPECT_EQ(cpu.at(c.cutX, c.cutY).r, 51) << where << ": the CPU composite keeps what the mask cuts";
+            EXPECT_EQ(gpu.at(c.cutX, c.cutY).r, 51) << where << ": the GPU composite keeps what the mask cuts";
+        }
+    }
+    if (drivers == 0) GTEST_SKIP() << "no GL renderer on the offscreen video driver";
+}
