@@ -323,19 +323,27 @@ TEST_F(Drawing, UploadsAheadKeepToTheirBudget) {
         EXPECT_EQ(sum, total) << "budget " << c.budget;
         EXPECT_EQ(e.assets().decodedPictures(), 0u);
 
-        // The big picture alone, drawn after its first band.
-        engine_.reset();
-        auto& e2 = start();
-        Renderer& r2 = *e2.backend().renderer();
-        e2.assets().setDecodeAhead(1, [&r2](const std::string& path) { return r2.hasTexture(path); });
-        newImage(e2.root(), "halves.png", 160, 240);
-        ASSERT_TRUE(decodedAhead(e2.assets(), 1));
-        EXPECT_EQ(r2.uploadAhead(c.budget), c.firstCall);
-        EXPECT_TRUE(r2.hasTexture("halves.png"));
-        EXPECT_TRUE(near(pixel(160, 200), Rgba{255, 0, 0, 255})) << "budget " << c.budget;
-        EXPECT_TRUE(near(pixel(160, 280), Rgba{0, 0, 255, 255})) << "budget " << c.budget;
-        EXPECT_EQ(r2.uploadsOnDraw(), 0);
-        EXPECT_EQ(r2.uploadAhead(c.budget), 0u) << "nothing left to upload";
+        // The big picture alone, drawn after its first band; as a JPEG too, converted band by band.
+        SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 24, SDL_PIXELFORMAT_RGB24);
+        SDL_Rect top{0, 0, 100, 50}, bottom{0, 50, 100, 50};
+        SDL_FillRect(rgb, &top, SDL_MapRGB(rgb->format, 255, 0, 0));
+        SDL_FillRect(rgb, &bottom, SDL_MapRGB(rgb->format, 0, 0, 255));
+        ASSERT_EQ(IMG_SaveJPG(rgb, (dir_ / "assets" / "halves.jpg").c_str(), 95), 0);
+        SDL_FreeSurface(rgb);
+        for (const char* file : {"halves.png", "halves.jpg"}) {
+            engine_.reset();
+            auto& e2 = start();
+            Renderer& r2 = *e2.backend().renderer();
+            e2.assets().setDecodeAhead(1, [&r2](const std::string& path) { return r2.hasTexture(path); });
+            newImage(e2.root(), file, 160, 240);
+            ASSERT_TRUE(decodedAhead(e2.assets(), 1));
+            EXPECT_EQ(r2.uploadAhead(c.budget), c.firstCall) << file;
+            EXPECT_TRUE(r2.hasTexture(file));
+            EXPECT_TRUE(near(pixel(160, 200), Rgba{255, 0, 0, 255})) << file << ", budget " << c.budget;
+            EXPECT_TRUE(near(pixel(160, 280), Rgba{0, 0, 255, 255})) << file << ", budget " << c.budget;
+            EXPECT_EQ(r2.uploadsOnDraw(), 0);
+            EXPECT_EQ(r2.uploadAhead(c.budget), 0u) << "nothing left to upload";
+        }
     }
 }
 

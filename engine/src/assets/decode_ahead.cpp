@@ -21,12 +21,9 @@ SDL_Surface* decode(const std::filesystem::path& file, std::string& error) {
         error = IMG_GetError();
         return nullptr;
     }
-    if (raw->format->format == SDL_PIXELFORMAT_RGBA32 || raw->format->palette || SDL_HasColorKey(raw)) return raw;
-    // Converted here so that the main thread only copies the pixels into their texture.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return raw;
-    SDL_FreeSurface(raw);
-    return rgba;
+    // Kept as decoded (a JPEG's three bytes a pixel): the upload converts it a band of rows at a
+    // time, so no whole second copy of a big picture is ever made.
+    return raw;
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ public:
     /// Hands over what was decoded for `key`, waiting if a worker is on it now. False when it was
     /// never asked for or no worker had started on it (then the caller decodes it itself). True
     /// with `picture` nullptr and `error` set when the file could not be read. A picture comes
-    /// as RGBA32 unless it has a palette or a colour key; the caller frees it.
+    /// as the file decodes (a JPEG as three bytes a pixel); the caller frees it.
     bool take(const std::string& key, SDL_Surface*& picture, std::string& error);
     /// Hands over the picture decoded longest ago, without waiting: false when none is ready.
     /// Files that could not be read stay, so that take() reports their error where they are drawn.

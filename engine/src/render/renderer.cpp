@@ -94,9 +94,9 @@ std::size_t Renderer::uploadAhead(std::size_t budgetBytes) {
                 continue;
             }
             const std::size_t bytes = static_cast<std::size_t>(pixels->w) * static_cast<std::size_t>(pixels->h) * 4;
-            SDL_Texture* t = pixels->format->format == SDL_PIXELFORMAT_RGBA32
-                                 ? SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h)
-                                 : nullptr;
+            SDL_Texture* t = pixels->format->palette || SDL_HasColorKey(pixels)
+                                 ? nullptr
+                                 : SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
             if (!t) {  // a palette or colour key (or a refused size): in one piece, as SDL converts it
                 t = SDL_CreateTextureFromSurface(sdl_, pixels);
                 SDL_FreeSurface(pixels);
@@ -143,9 +143,23 @@ void Renderer::warm(const std::vector<SDL_Texture*>& textures) {
 }
 
 void Renderer::uploadBand(Upload& u, int rows) {
-    SDL_Rect band{0, u.nextRow, u.pixels->w, rows};
-    SDL_UpdateTexture(u.tex, &band, static_cast<const Uint8*>(u.pixels->pixels) + static_cast<std::ptrdiff_t>(u.nextRow) * u.pixels->pitch,
-                      u.pixels->pitch);
+    SDL_Surface* p = u.pixels;
+    const auto* src = static_cast<const Uint8*>(p->pixels) + static_cast<std::ptrdiff_t>(u.nextRow) * p->pitch;
+    SDL_Rect band{0, u.nextRow, p->w, rows};
+    if (p->format->format == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(u.tex, &band, src, p->pitch);
+    } else {
+        // Converted a piece at a time through one small buffer.
+        constexpr int rowsAtOnce = 64;
+        std::vector<Uint8> rgba(static_cast<size_t>(p->w) * static_cast<size_t>(std::min(rows, rowsAtOnce)) * 4);
+        for (int y = 0; y < rows; y += rowsAtOnce) {
+            const int n = std::min(rowsAtOnce, rows - y);
+            SDL_ConvertPixels(p->w, n, p->format->format, src + static_cast<std::ptrdiff_t>(y) * p->pitch, p->pitch, SDL_PIXELFORMAT_RGBA32,
+                              rgba.data(), p->w * 4);
+            SDL_Rect piece{0, u.nextRow + y, p->w, n};
+            SDL_UpdateTexture(u.tex, &piece, rgba.data(), p->w * 4);
+        }
+    }
     u.nextRow += rows;
 }
 
