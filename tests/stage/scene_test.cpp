@@ -1,5 +1,9 @@
 // The stage scene itself: what each mode shows and where, the record it reads and passes on,
 // the tutorial, the background tap, and leaving the scene.
+#include <set>
+#include <string>
+
+#include "app/component/panel/success.hpp"
 #include "app/model/tutorial.hpp"
 #include "eng/display.hpp"
 #include "eng/native.hpp"
@@ -37,6 +41,30 @@ TEST_F(Scene, EachModeShowsItsOwnDisplay) {
             EXPECT_EQ(hud.score->text(), "0");
         }
     }
+}
+
+void collectPictures(const eng::DisplayObject& obj, std::set<std::string>& out) {
+    if (auto* image = dynamic_cast<const eng::Image*>(&obj)) out.insert(image->path());
+    if (auto* sprite = dynamic_cast<const eng::Sprite*>(&obj)) out.insert(sprite->sheet().path);
+    if (auto* group = dynamic_cast<const eng::Group*>(&obj))
+        for (const auto& child : group->children()) collectPictures(*child, out);
+}
+
+// What a window decodes while the screen before the stage fades out must be what the stage then
+// shows: a renamed picture would quietly go back to being decoded in the stage's first frame.
+TEST_F(Scene, ThePicturesDecodedAheadOfTheStageAreOnesItShowsAtOnce) {
+    linkStage([](stage::Links& links) { app::component::panel::success::linkStage(links); });  // the real bar
+    for (int hero : {1, 2, 3, 4})
+        for (const char* mode : {"level", "timeattack", "challenge"}) {
+            SCOPED_TRACE(std::string(mode) + " hero " + std::to_string(hero));
+            app::model::user::currentChar(hero);
+            const nlohmann::json record = {{"mode", mode}, {"level", 2}};
+            enter(record);
+            std::set<std::string> shown;
+            collectPictures(engine().root(), shown);
+            const auto ahead = stage::picturesShownAtEntry(record);
+            for (const auto& path : ahead) EXPECT_TRUE(shown.count(path)) << path << " is not on the stage";
+        }
 }
 
 // On a tall phone the score, stars and pause button move up to the top edge; the clock does not.

@@ -124,6 +124,7 @@ public:
     void setFrame(int n);
     /// The 1-based frame of the current sequence now showing.
     int frame() const;
+    const ImageSheet& sheet() const { return *sheet_; }
 
     double width() const override { return sheet_->frameWidth; }
     double height() const override { return sheet_->frameHeight; }

@@ -71,6 +71,16 @@ public:
     /// ignored. A request made while a change runs starts when that change ends; of several
     /// requests waiting, the last wins.
     void gotoScene(const std::string& name, SceneOptions options = {});
+    /// Told of each accepted request as it is made and of each announced one: the time a screen
+    /// takes to leave is the time to decode the next one's pictures.
+    void onRequest(std::function<void(const std::string& name, const nlohmann::json& params)> listener) {
+        requestListener_ = std::move(listener);
+    }
+    /// A change to that scene will be asked for once the current screen has left (its departure
+    /// has begun): the request listener hears of it now.
+    void announce(const std::string& name, const nlohmann::json& params) {
+        if (requestListener_) requestListener_(name, params);
+    }
     /// "current": the scene shown (or being entered); "previous": the one before it. Empty if none.
     std::string getSceneName(std::string_view which) const;
     /// The made scene of that name, nullptr when it was not made (or was removed).
@@ -115,6 +125,7 @@ private:
     std::unique_ptr<Change> change_;
     ObjectPtr blocker_;  // consumes touches while a change runs
     std::optional<std::pair<std::string, SceneOptions>> pending_;
+    std::function<void(const std::string&, const nlohmann::json&)> requestListener_;
     std::vector<std::string> removals_;
     int callbackDepth_ = 0;
     unsigned entries_ = 0;

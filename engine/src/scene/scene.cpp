@@ -67,6 +67,7 @@ void SceneManager::gotoScene(const std::string& name, SceneOptions options) {
         logLine("scene", "parameters of '" + name + "' are not an object");
     if (options.params.is_null()) options.params = nlohmann::json::object();
     engine_.trace().emit("scene-request", {{"name", name}, {"changing", isChanging()}});
+    if (requestListener_) requestListener_(name, options.params);
     pending_ = std::make_pair(name, std::move(options));
 }
 

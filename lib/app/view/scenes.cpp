@@ -17,6 +17,9 @@ void registerScenes(eng::SceneManager& scenes, const stage::Links& stageLinks) {
     scenes.registerScene(names::TOP, top::create);
     scenes.registerScene(names::SELECT_STAGE, selectstage::create);
     scenes.registerScene(names::STAGE, stage::factory(stageLinks));
+    scenes.onRequest([](const std::string& name, const nlohmann::json& params) {
+        if (name == names::STAGE) stage::decodeAheadOfEntry(params);
+    });
     scenes.registerScene(names::RESULT, result::create);
     scenes.registerScene(names::RESTART, restart::create);
     // Leaving a screen closes every panel of it.

@@ -111,4 +111,10 @@ private:
 /// The scene's factory, for the scene manager: each stage it makes is built with `links`.
 eng::SceneManager::Factory factory(Links links);
 
+/// The pictures a stage entered with `record` shows from its first frame and places in the same
+/// step that first draws them.
+std::vector<std::string> picturesShownAtEntry(const nlohmann::json& record);
+/// Has them decoded ahead (a window decodes on workers) while the screen before fades out.
+void decodeAheadOfEntry(const nlohmann::json& record);
+
 }  // namespace app::view::stage

@@ -31,4 +31,6 @@ const HeroSpec& recipe() {
 
 HeroPtr create(eng::Group& group, bool isHard) { return build(group, recipe(), isHard); }
 
+const HeroSpec& spec() { return recipe(); }
+
 }  // namespace app::component::block::arai

@@ -57,6 +57,14 @@ const char* roleName(Role role) {
     return "?";
 }
 
+std::vector<std::string> pictures(const HeroSpec& recipe) {
+    std::vector<std::string> out;
+    for (const auto& part : recipe.parts)
+        if (!part.image.empty()) out.push_back(part.image);
+    out.push_back(recipe.face.sheet);
+    return out;
+}
+
 std::shared_ptr<Ragdoll> build(eng::Group& group, const HeroSpec& recipe, bool isHard) {
     auto hero = std::make_shared<Ragdoll>();
     hero->name = recipe.name;

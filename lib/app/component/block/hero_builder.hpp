@@ -119,5 +119,7 @@ private:
 /// parts with dynamic bodies marked Grumbo, pivots with their limits on, the face at its normal
 /// frame, the sweat drop playing unseen, tap pushes, and the sweat follow running.
 std::shared_ptr<Ragdoll> build(eng::Group& group, const HeroSpec& recipe, bool isHard);
+/// The pictures a hero of `recipe` shows from the start: its parts' images and its face sheet.
+std::vector<std::string> pictures(const HeroSpec& recipe);
 
 }  // namespace app::component::block::hero_builder

@@ -3,9 +3,15 @@
 #include "app/component/block/hero.hpp"
 #include "eng/object.hpp"
 
+namespace app::component::block::hero_builder {
+struct HeroSpec;
+}
+
 namespace app::component::block::risu {
 
 /// Builds the hero at the origin of group (bigger when isHard) and returns it.
 HeroPtr create(eng::Group& group, bool isHard);
+/// What the hero is built from.
+const hero_builder::HeroSpec& spec();
 
 }  // namespace app::component::block::risu

@@ -267,6 +267,7 @@ void SuccessPanel::onRetry() {
     auto departure = app::view::flow::leave();
     if (!departure) return;
     app::model::se::play("tap");
+    eng::current().scenes().announce(app::view::names::STAGE, record_);
     leave([this, d = *departure] {
         auto params = record_;
         app::component::ad::show([d, params] {

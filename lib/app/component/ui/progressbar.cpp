@@ -24,6 +24,8 @@ double faceXFor(double f) { return FACE_START_X + FACE_TRAVEL * f; }
 
 }  // namespace
 
+std::vector<std::string> pictures(int characterId) { return {BACK_BAR, FILLED_BAR, faceImage(characterId)}; }
+
 ProgressBar::ProgressBar() {
     back_ = std::make_shared<eng::Image>(BACK_BAR);
     back_->xScale = 0.47;

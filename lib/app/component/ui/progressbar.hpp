@@ -2,6 +2,8 @@
 // The time attack's bar at the top of the stage: how far the hero has come down the stack, with
 // the playing character's face travelling along it.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "eng/display.hpp"
 #include "eng/transition.hpp"
@@ -14,6 +16,9 @@ inline constexpr double EMPTY_MASK_X = -336;
 inline constexpr double FACE_START_X = -84;
 inline constexpr double FACE_TRAVEL = 168;
 inline constexpr double SMOOTH_MS = 2000;
+
+/// The pictures a bar for that character shows.
+std::vector<std::string> pictures(int characterId);
 
 class ProgressBar : public eng::Group {
 public:

@@ -252,6 +252,7 @@ void Dial::choose(const DialButton& button) {
     opts.effect = "fade";
     opts.time = 0;
     opts.params = sceneParams(button.entry);
+    engine.scenes().announce(button.entry.scene, opts.params);
     engine.timers().performWithDelay(800, [d = *departure, scene = std::string(button.entry.scene), opts](const eng::TimerEvent&) {
         app::view::flow::complete(d, scene, opts);
     });
