@@ -4,7 +4,6 @@
 #include "appdata/arai2.hpp"
 
 namespace app::component::block::arai {
-namespace {
 
 using namespace hero_builder;
 
@@ -27,10 +26,6 @@ const HeroSpec& recipe() {
     return s;
 }
 
-}  // namespace
-
 HeroPtr create(eng::Group& group, bool isHard) { return build(group, recipe(), isHard); }
-
-const HeroSpec& spec() { return recipe(); }
 
 }  // namespace app::component::block::arai

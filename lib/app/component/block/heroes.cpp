@@ -19,10 +19,10 @@ HeroPtr createHero(eng::Group& group, int charId, bool isHard) {
 
 std::vector<std::string> heroPictures(int charId) {
     switch (charId) {
-        case 2: return hero_builder::pictures(risu::spec());
-        case 3: return hero_builder::pictures(arai::spec());
-        case 4: return hero_builder::pictures(neko::spec());
-        default: return hero_builder::pictures(mipo::spec());
+        case 2: return hero_builder::pictures(risu::recipe());
+        case 3: return hero_builder::pictures(arai::recipe());
+        case 4: return hero_builder::pictures(neko::recipe());
+        default: return hero_builder::pictures(mipo::recipe());
     }
 }
 

@@ -4,7 +4,6 @@
 #include "appdata/mipoC.hpp"
 
 namespace app::component::block::mipo {
-namespace {
 
 using namespace hero_builder;
 
@@ -36,10 +35,6 @@ const HeroSpec& recipe() {
     return s;
 }
 
-}  // namespace
-
 HeroPtr create(eng::Group& group, bool isHard) { return build(group, recipe(), isHard); }
-
-const HeroSpec& spec() { return recipe(); }
 
 }  // namespace app::component::block::mipo

@@ -12,6 +12,6 @@ namespace app::component::block::mipo {
 /// Builds the hero at the origin of group (bigger when isHard) and returns it.
 HeroPtr create(eng::Group& group, bool isHard);
 /// What the hero is built from.
-const hero_builder::HeroSpec& spec();
+const hero_builder::HeroSpec& recipe();
 
 }  // namespace app::component::block::mipo

@@ -4,7 +4,6 @@
 #include "appdata/neko.hpp"
 
 namespace app::component::block::neko {
-namespace {
 
 using namespace hero_builder;
 
@@ -28,10 +27,6 @@ const HeroSpec& recipe() {
     return s;
 }
 
-}  // namespace
-
 HeroPtr create(eng::Group& group, bool isHard) { return build(group, recipe(), isHard); }
-
-const HeroSpec& spec() { return recipe(); }
 
 }  // namespace app::component::block::neko

@@ -4,7 +4,6 @@
 #include "appdata/risu.hpp"
 
 namespace app::component::block::risu {
-namespace {
 
 using namespace hero_builder;
 
@@ -38,10 +37,6 @@ const HeroSpec& recipe() {
     return s;
 }
 
-}  // namespace
-
 HeroPtr create(eng::Group& group, bool isHard) { return build(group, recipe(), isHard); }
-
-const HeroSpec& spec() { return recipe(); }
 
 }  // namespace app::component::block::risu
