@@ -43,7 +43,6 @@ public:
     /// Pictures decoded and not taken yet (for tests).
     std::size_t waiting() const;
 
-
 private:
     enum class State { queued, decoding, done };
     struct Job {
@@ -62,7 +61,6 @@ private:
     std::deque<std::string> queue_;
     std::deque<std::string> done_;  ///< decoded pictures, oldest first (some may be gone since)
     bool stopping_ = false;
-
     std::vector<std::thread> workers_;
 };
 

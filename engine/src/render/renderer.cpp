@@ -17,6 +17,34 @@ namespace {
 constexpr size_t maxCachedTextures = 512;
 
 Uint8 channel(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+// An empty RGBA texture the picture's rows can be copied into; nullptr for a picture with a palette
+// or a colour key (SDL converts those whole) or a size the driver refuses.
+SDL_Texture* rgbaTextureFor(SDL_Renderer* sdl, SDL_Surface* p) {
+    if (p->format->palette || SDL_HasColorKey(p)) return nullptr;
+    return SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p->w, p->h);
+}
+
+// Rows [first, first + count) of the picture into its RGBA texture. Another layout (a JPEG's three
+// bytes a pixel) is converted a piece at a time through one small buffer, so no whole second copy
+// of a big picture is ever made.
+void copyRows(SDL_Texture* t, SDL_Surface* p, int first, int count) {
+    const auto* src = static_cast<const Uint8*>(p->pixels) + static_cast<std::ptrdiff_t>(first) * p->pitch;
+    if (p->format->format == SDL_PIXELFORMAT_RGBA32) {
+        SDL_Rect band{0, first, p->w, count};
+        SDL_UpdateTexture(t, &band, src, p->pitch);
+        return;
+    }
+    constexpr int rowsAtOnce = 64;
+    std::vector<Uint8> rgba(static_cast<size_t>(p->w) * static_cast<size_t>(std::min(count, rowsAtOnce)) * 4);
+    for (int y = 0; y < count; y += rowsAtOnce) {
+        const int n = std::min(rowsAtOnce, count - y);
+        SDL_ConvertPixels(p->w, n, p->format->format, src + static_cast<std::ptrdiff_t>(y) * p->pitch, p->pitch,
+                          SDL_PIXELFORMAT_RGBA32, rgba.data(), p->w * 4);
+        SDL_Rect piece{0, first + y, p->w, n};
+        SDL_UpdateTexture(t, &piece, rgba.data(), p->w * 4);
+    }
+}
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl, Assets& assets) : sdl_(sdl), assets_(assets) {}
@@ -94,9 +122,7 @@ std::size_t Renderer::uploadAhead(std::size_t budgetBytes) {
                 continue;
             }
             const std::size_t bytes = static_cast<std::size_t>(pixels->w) * static_cast<std::size_t>(pixels->h) * 4;
-            SDL_Texture* t = pixels->format->palette || SDL_HasColorKey(pixels)
-                                 ? nullptr
-                                 : SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
+            SDL_Texture* t = rgbaTextureFor(sdl_, pixels);
             if (!t) {  // a palette or colour key (or a refused size): in one piece, as SDL converts it
                 t = SDL_CreateTextureFromSurface(sdl_, pixels);
                 SDL_FreeSurface(pixels);
@@ -143,23 +169,7 @@ void Renderer::warm(const std::vector<SDL_Texture*>& textures) {
 }
 
 void Renderer::uploadBand(Upload& u, int rows) {
-    SDL_Surface* p = u.pixels;
-    const auto* src = static_cast<const Uint8*>(p->pixels) + static_cast<std::ptrdiff_t>(u.nextRow) * p->pitch;
-    SDL_Rect band{0, u.nextRow, p->w, rows};
-    if (p->format->format == SDL_PIXELFORMAT_RGBA32) {
-        SDL_UpdateTexture(u.tex, &band, src, p->pitch);
-    } else {
-        // Converted a piece at a time through one small buffer.
-        constexpr int rowsAtOnce = 64;
-        std::vector<Uint8> rgba(static_cast<size_t>(p->w) * static_cast<size_t>(std::min(rows, rowsAtOnce)) * 4);
-        for (int y = 0; y < rows; y += rowsAtOnce) {
-            const int n = std::min(rowsAtOnce, rows - y);
-            SDL_ConvertPixels(p->w, n, p->format->format, src + static_cast<std::ptrdiff_t>(y) * p->pitch, p->pitch, SDL_PIXELFORMAT_RGBA32,
-                              rgba.data(), p->w * 4);
-            SDL_Rect piece{0, u.nextRow + y, p->w, n};
-            SDL_UpdateTexture(u.tex, &piece, rgba.data(), p->w * 4);
-        }
-    }
+    copyRows(u.tex, u.pixels, u.nextRow, rows);
     u.nextRow += rows;
 }
 
@@ -193,25 +203,11 @@ void Renderer::dropUploadedAheadAfter(double ms) {
     });
 }
 
-// Straight from the decoder into the texture: a picture in another layout (a JPEG's three bytes a
-// pixel) is converted a band of rows at a time, so no whole second copy of it is ever made.
+// Straight from the decoder into the texture, converted on the way when it must be.
 SDL_Texture* Renderer::upload(SDL_Surface* raw) {
-    if (raw->format->palette || SDL_HasColorKey(raw)) return SDL_CreateTextureFromSurface(sdl_, raw);
-    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, raw->w, raw->h);
+    SDL_Texture* t = rgbaTextureFor(sdl_, raw);
     if (!t) return SDL_CreateTextureFromSurface(sdl_, raw);
-    if (raw->format->format == SDL_PIXELFORMAT_RGBA32) {
-        SDL_UpdateTexture(t, nullptr, raw->pixels, raw->pitch);
-        return t;
-    }
-    constexpr int bandRows = 64;
-    std::vector<Uint8> band(static_cast<size_t>(raw->w) * bandRows * 4);
-    for (int y = 0; y < raw->h; y += bandRows) {
-        const int rows = std::min(bandRows, raw->h - y);
-        const auto* src = static_cast<const Uint8*>(raw->pixels) + static_cast<std::ptrdiff_t>(y) * raw->pitch;
-        SDL_ConvertPixels(raw->w, rows, raw->format->format, src, raw->pitch, SDL_PIXELFORMAT_RGBA32, band.data(), raw->w * 4);
-        SDL_Rect r{0, y, raw->w, rows};
-        SDL_UpdateTexture(t, &r, band.data(), raw->w * 4);
-    }
+    copyRows(t, raw, 0, raw->h);
     return t;
 }
 
