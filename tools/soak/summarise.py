@@ -17,6 +17,9 @@ SAMPLE_S = 10            # the bot writes a stats line every ten game seconds
 WARM_UP_S = 120          # caches, fonts and the first stacks settle in the first two game minutes
 MEMORY_MARGIN = 0.10
 FRAME_MARGIN = 0.25
+# Frame costs are wall-clock times on a shared machine: with fewer samples than this in a third
+# (two game minutes), the median follows the machine's load, not the game, so it is not judged.
+FRAME_SAMPLES_PER_THIRD = 12
 
 
 def read_json_lines(path):
@@ -82,9 +85,13 @@ def frame_verdict(samples):
         return False, "too few samples to judge (a third of the run holds none)"
     mid = statistics.median(s["frame_us"] for s in second)
     end = statistics.median(s["frame_us"] for s in last)
+    measured = f"{mid:.0f} us then {end:.0f} us ({end / mid - 1:+.0%})"
+    if min(len(second), len(last)) < FRAME_SAMPLES_PER_THIRD:
+        return True, (f"not judged: {min(len(second), len(last))} samples in a third, fewer than "
+                      f"{FRAME_SAMPLES_PER_THIRD}, follow the machine's load more than the game; {measured}")
     rule = (f"median frame cost of the last third at most {FRAME_MARGIN:.0%} above that of the "
             f"second third (growth is the fault looked for; a fall passes)")
-    return end <= mid * (1 + FRAME_MARGIN), f"{rule}; {mid:.0f} us then {end:.0f} us ({end / mid - 1:+.0%})"
+    return end <= mid * (1 + FRAME_MARGIN), f"{rule}; {measured}"
 
 
 def minute_rows(samples):

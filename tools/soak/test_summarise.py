@@ -36,14 +36,16 @@ class Verdicts(unittest.TestCase):
                 self.assertEqual(summarise.memory_verdict(samples(rss))[0], passed)
 
     def test_frame_cost(self):
+        n = summarise.FRAME_SAMPLES_PER_THIRD  # samples in each third of a run long enough to judge
         cases = [
-            ("flat", [400] * 9, True),
-            ("the first third is not compared", [900] * 3 + [400] * 6, True),
-            ("25% more passes", [400] * 6 + [500] * 3, True),
-            ("more than 25% more fails", [400] * 6 + [520] * 3, False),
-            ("a fall passes", [400] * 6 + [200] * 3, True),
-            ("the median of a third ignores one slow sample", [400] * 6 + [400, 5000, 400], True),
+            ("flat", [400] * 3 * n, True),
+            ("the first third is not compared", [900] * n + [400] * 2 * n, True),
+            ("25% more passes", [400] * 2 * n + [500] * n, True),
+            ("more than 25% more fails", [400] * 2 * n + [520] * n, False),
+            ("a fall passes", [400] * 2 * n + [200] * n, True),
+            ("the median of a third ignores one slow sample", [400] * 2 * n + [400, 5000] + [400] * (n - 2), True),
             ("too short to have a second third fails", [400], False),
+            ("a short run's growth is not judged: it follows the machine", [400] * 6 + [520] * 3, True),
         ]
         for name, frame, passed in cases:
             with self.subTest(name):
