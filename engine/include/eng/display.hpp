@@ -2,6 +2,7 @@
 // The drawable leaves of the display tree (images, sprites, rectangles, texts) and masks.
 // A leaf's content spans (0,0)-(width,height) in its own space; its anchor picks the point that
 // sits at (x, y).
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "eng/object.hpp"
+
+struct SDL_Texture;
 
 namespace eng {
 
@@ -192,13 +195,33 @@ public:
     void drawContent(Renderer& r, const Matrix& m, double alpha) override;
     std::size_t contentSignature() const override;
 
+    /// Whether a draw has shown this text yet.
+    bool drawn() const { return drawn_; }
+    /// Makes the texture the first draw under `m` will use, so that draw finds it ready.
+    void rasteriseAhead(Renderer& r, const Matrix& m);
+    /// Changes whenever a text is made, or changed before anything drew it: texts may be
+    /// waiting to be rasterised ahead.
+    static unsigned long long undrawnChanges() { return undrawnChanges_; }
+
 private:
     void measure();
     bool fitsOnOneLine();
+    SDL_Texture* texture(Renderer& r, const Matrix& m, double& scale);
+    void changed();
     std::string text_;
     TextStyle style_;
     double w_ = 0, h_ = 0;
+    bool drawn_ = false;
+    static inline unsigned long long undrawnChanges_ = 0;
 };
+
+/// Texts made while their screen is still hidden (a scene entering behind a fade, a panel built
+/// before it slides in) are rasterised between frames, so the frame that first shows them only
+/// draws them. This rasterises those under `layer` (drawn under `parentToRoot`) that no draw has
+/// shown yet, until `deadline`; hidden subtrees and masked ones (drawn through a composite) are
+/// left to their draw. True when none is left waiting.
+bool rasteriseTextsAhead(Renderer& r, DisplayObject& layer, const Matrix& parentToRoot,
+                         std::chrono::steady_clock::time_point deadline);
 
 // Factories: make the object, insert it on top of the group and place it.
 std::shared_ptr<Group> newGroup(Group& parent);

@@ -190,6 +190,7 @@ public:
 
 private:
     void uploadAhead();
+    void rasteriseTextsAhead();
     void runDeferred();
     void sceneChangeEnded();
     EngineConfig config_;
@@ -220,6 +221,7 @@ private:
     bool releaseAfterDraw_ = false;
     bool sceneWasChanging_ = false;
     std::size_t drawnSignature_ = 0;
+    unsigned long long textsAheadDone_ = 0;  ///< Text::undrawnChanges() when none was left waiting
     long long drawnFrames_ = 0, skippedDraws_ = 0;
     std::unique_ptr<ProgramState> program_;
 };

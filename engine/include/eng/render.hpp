@@ -81,6 +81,8 @@ public:
     /// The one texture an object keeps (a text's rasterisation): made by `make` when the object
     /// has none or its look changed, the old one freed. Dropped once the object goes undrawn.
     SDL_Texture* ownedTexture(unsigned long long owner, std::size_t look, const std::function<SDL_Surface*()>& make);
+    /// How many times ownedTexture has made a texture (rasterised a text).
+    long long ownedTexturesMade() const { return ownedMade_; }
     /// Draws an object with its mask through a composite rebuilt only when the object's content,
     /// its mask, the mask's placement or the resolution changes.
     void drawMasked(DisplayObject& obj, const Matrix& m, double alpha);
@@ -138,6 +140,7 @@ private:
         int nextRow = 0;
     };
     std::optional<Upload> uploading_;
+    long long ownedMade_ = 0;
     long long uploadsOnDraw_ = 0;
     bool mayHoldUndrawn_ = false;  ///< a picture uploaded ahead may still wait for its first draw
     struct Cached {

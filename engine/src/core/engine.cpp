@@ -1,4 +1,5 @@
 #include "eng/engine.hpp"
+
 #include "eng/frame_pacer.hpp"
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "eng/audio.hpp"
 #include "eng/backend.hpp"
 #include "eng/bus.hpp"
+#include "eng/display.hpp"
 #include "eng/input.hpp"
 #include "eng/log.hpp"
 #include "eng/native.hpp"
@@ -284,7 +286,22 @@ void Engine::uploadAhead() {
     if (!r) return;
     frameLog_->beforeUploads();
     r->uploadAhead(uploadBytesPerFrame);
+    rasteriseTextsAhead();
     frameLog_->afterUploads();
+}
+
+// Walks the tree only after a text was made or changed unseen, and for about a millisecond and a
+// half at most: what is left waits for the next frame (or for the draw that shows it).
+void Engine::rasteriseTextsAhead() {
+    constexpr auto budget = std::chrono::microseconds(1500);
+    Renderer* r = backend_->renderer();
+    const unsigned long long changes = Text::undrawnChanges();
+    if (!r || changes == textsAheadDone_) return;
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    r->setScreen(screen_);
+    bool done = true;
+    for (const GroupPtr& layer : {root_, system_}) done = done && eng::rasteriseTextsAhead(*r, *layer, Matrix{}, deadline);
+    if (done) textsAheadDone_ = changes;
 }
 
 void Engine::defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }

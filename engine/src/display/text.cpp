@@ -31,17 +31,24 @@ std::string textCacheKey(const std::string& text, const TextStyle& style, double
            "\x1f" + text;
 }
 
-Text::Text(std::string text, TextStyle style) : text_(std::move(text)), style_(std::move(style)) { measure(); }
+Text::Text(std::string text, TextStyle style) : text_(std::move(text)), style_(std::move(style)) { changed(); }
 
 void Text::setText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    measure();
+    changed();
 }
 
 void Text::setStyle(TextStyle style) {
     style_ = std::move(style);
+    changed();
+}
+
+// A text already on screen is rasterised by the draw that shows its new string (a clock: one
+// string a frame); one not shown yet may be rasterised ahead, between frames.
+void Text::changed() {
     measure();
+    if (!drawn_) ++undrawnChanges_;
 }
 
 void Text::setColor(double r, double g, double b, double a) { style_.color = Color{r, g, b, a}; }
@@ -90,14 +97,26 @@ bool Text::fitsOnOneLine() {
     return true;
 }
 
-void Text::drawContent(Renderer& r, const Matrix& m, double alpha) {
-    if (text_.empty() || w_ <= 0) return;
+SDL_Texture* Text::texture(Renderer& r, const Matrix& m, double& scale) {
     // Rasterise at the pixel size the text shows at, so it stays sharp on large windows.
-    double scale = std::max(1.0, r.pixelScale() * std::sqrt(std::abs(m.a * m.d - m.b * m.c)));
+    scale = std::max(1.0, r.pixelScale() * std::sqrt(std::abs(m.a * m.d - m.b * m.c)));
     scale = std::round(scale * 4) / 4;
     // One texture per text object, replaced when the string changes: a running clock holds one.
     const std::size_t look = Signature{}.add(textCacheKey(text_, style_, scale)).value();
-    SDL_Texture* tex = r.ownedTexture(id(), look, [&] { return renderTextSurface(r.assets(), text_, style_, scale); });
+    return r.ownedTexture(id(), look, [&] { return renderTextSurface(r.assets(), text_, style_, scale); });
+}
+
+void Text::rasteriseAhead(Renderer& r, const Matrix& m) {
+    if (text_.empty() || w_ <= 0) return;
+    double scale = 1;
+    texture(r, m, scale);
+}
+
+void Text::drawContent(Renderer& r, const Matrix& m, double alpha) {
+    drawn_ = true;
+    if (text_.empty() || w_ <= 0) return;
+    double scale = 1;
+    SDL_Texture* tex = texture(r, m, scale);
     if (!tex) return;
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);

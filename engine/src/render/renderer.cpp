@@ -238,6 +238,7 @@ SDL_Texture* Renderer::ownedTexture(unsigned long long owner, std::size_t look, 
     o.lastDrawn = drawnFrames_;
     if (o.tex && o.look == look) return o.tex;
     if (o.tex) SDL_DestroyTexture(o.tex);
+    ++ownedMade_;
     SDL_Surface* s = make();
     o.tex = s ? SDL_CreateTextureFromSurface(sdl_, s) : nullptr;
     if (s) SDL_FreeSurface(s);
