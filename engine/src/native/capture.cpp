@@ -74,8 +74,13 @@ bool renderToJpeg(Engine& engine, Captures& captures, DisplayObject& object, con
     captures.readBack(true);  // one capture in the target at a time
     if (drawOnScreenRenderer(engine, captures, object, parentToRoot, area, scale, pw, ph)) {
         captures.writer.reserve(path);
-        captures.pending = Captures::Readback{path, quality, std::move(done),
-                                              CapturePixels::make(pw, ph, captureFormat, captures.writer.takeSpare()), 0};
+        captures.pending = Captures::Readback{path,
+                                              quality,
+                                              std::move(done),
+                                              CapturePixels::make(pw, ph, captureFormat, captures.writer.takeSpare()),
+                                              0,
+                                              engine.frame(),
+                                              engine.drawnFrames()};
         if (!captures.window) captures.readBack(true);
         return true;
     }
@@ -158,8 +163,13 @@ void Captures::readBack(bool all) {
     writer.write(std::move(read.pixels), read.path, read.quality, std::move(read.done), true);
 }
 
-void Captures::update(long long frame) {
-    readBack(false);
+// Reading back waits until the driver has drawn the capture: not in the step that drew it, nor
+// in one caught up right after it before a frame was presented (unless there is no screen).
+void Captures::update(Engine& engine) {
+    const long long frame = engine.frame();
+    if (pending && frame > pending->frame &&
+        (engine.drawnFrames() > pending->drawn || frame > pending->frame + 1 || engine.backend().isHeadless()))
+        readBack(false);
     writer.deliver();
     if (!pending && target && frame - lastUsedFrame > keepTargetFrames) {
         releaseTarget();
