@@ -182,6 +182,14 @@ bool Captures::finish(const std::filesystem::path& path) {
     return writer.finish(path);
 }
 
+void Captures::discard(const std::filesystem::path& path) {
+    if (pending && pending->path == path) {
+        pending.reset();
+        writer.cancel(path);
+    }
+    writer.discard(path);
+}
+
 bool Native::captureRect(double x, double y, double w, double h, const std::filesystem::path& path, CaptureDone onWritten) {
     engine_.trace().emit("capture", {{"x", x}, {"y", y}, {"w", w}, {"h", h}, {"path", path.string()}});
     Bounds area{x, y, x + w, y + h};
@@ -197,5 +205,7 @@ bool Native::saveGroup(Group& group, const std::filesystem::path& path, int jpeg
 }
 
 bool Native::finishCapture(const std::filesystem::path& path) { return captures_->finish(path); }
+
+void Native::discardCapture(const std::filesystem::path& path) { captures_->discard(path); }
 
 }  // namespace eng

@@ -40,6 +40,7 @@ struct Captures {
     /// spare pixels go after a while without captures.
     void update(Engine& engine);
     bool finish(const std::filesystem::path& path);
+    void discard(const std::filesystem::path& path);
 
     const bool window;
     CaptureWriter writer;
