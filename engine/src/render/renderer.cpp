@@ -18,11 +18,24 @@ constexpr size_t maxCachedTextures = 512;
 
 Uint8 channel(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
+// A picture without an alpha channel (a JPEG) covers what lies under it: drawn at full opacity it
+// needs no blending, which a software GL driver pays for on every pixel of a background. The mark
+// lives in the texture itself, so it goes with it.
+char opaqueMark;
+
+void markIfOpaque(SDL_Texture* t, SDL_Surface* p) {
+    if (t && !p->format->Amask && !p->format->palette && !SDL_HasColorKey(p)) SDL_SetTextureUserData(t, &opaqueMark);
+}
+
+bool isOpaque(SDL_Texture* t) { return SDL_GetTextureUserData(t) == &opaqueMark; }
+
 // An empty RGBA texture the picture's rows can be copied into; nullptr for a picture with a palette
 // or a colour key (SDL converts those whole) or a size the driver refuses.
 SDL_Texture* rgbaTextureFor(SDL_Renderer* sdl, SDL_Surface* p) {
     if (p->format->palette || SDL_HasColorKey(p)) return nullptr;
-    return SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p->w, p->h);
+    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p->w, p->h);
+    markIfOpaque(t, p);
+    return t;
 }
 
 // Rows [first, first + count) of the picture into its RGBA texture. Another layout (a JPEG's three
@@ -98,6 +111,7 @@ SDL_Texture* Renderer::texture(const std::string& path) {
         }
     } else if (SDL_Surface* s = assets_.surface(path)) {
         t = SDL_CreateTextureFromSurface(sdl_, s);
+        markIfOpaque(t, s);
         if (t && dropPixels_) assets_.dropPixels(path);
     }
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -165,6 +179,12 @@ void Renderer::warm(const std::vector<SDL_Texture*>& textures) {
         SDL_RenderCopyF(sdl_, t, nullptr, &dot);
         SDL_RenderFlush(sdl_);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        if (isOpaque(t)) {  // and the unblended draw a background gets
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+            SDL_RenderCopyF(sdl_, t, nullptr, &dot);
+            SDL_RenderFlush(sdl_);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
     }
 }
 
@@ -291,6 +311,7 @@ void Renderer::drawTexture(SDL_Texture* tex, const PixelRect* src, double x, dou
     if (src) srcRect = SDL_Rect{src->x, src->y, src->w, src->h};
     SDL_SetTextureColorMod(tex, channel(tint.r), channel(tint.g), channel(tint.b));
     SDL_SetTextureAlphaMod(tex, channel(alpha));
+    if (isOpaque(tex)) SDL_SetTextureBlendMode(tex, channel(alpha) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(sdl_, tex, src ? &srcRect : nullptr, &dst, angle * 180 / std::numbers::pi, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
 }
