@@ -88,10 +88,13 @@ TEST_F(HttpTest, GetAnswersOnALaterFrameWithStatusBodyAndHeaders) {
     LoopbackServer server;
     int calls = 0;
     eng::HttpResponse got;
+    headless.engine().runFrames(2);
+    EXPECT_FALSE(http().started());  // no TLS library set up for a session that never goes online
     http().request(eng::HttpRequest::get(server.url("/hello")), [&](const eng::HttpResponse& r) {
         ++calls;
         got = r;
     });
+    EXPECT_TRUE(http().started());
     EXPECT_EQ(calls, 0);  // never from inside request()
     EXPECT_EQ(http().pending(), 1u);
     runUntil([&] { return calls > 0; });

@@ -1,6 +1,7 @@
 #pragma once
 // Sound on SDL_mixer with numbered channels 1..N (0 means "any" or "all", as the game counts).
-// Effects are decoded into memory; a stream goes through the mixer's music player and is decoded a
+// Effects are decoded into memory when first needed: at their first play, or a frame at a time
+// after prepare() (a screen asks for its sounds before it shows); a stream goes through the mixer's music player and is decoded a
 // little at a time as it plays, behind whichever channel it was played on (that channel's volume,
 // fade-in, pause and seek apply to it). The mixer plays one stream at a time: a second one ends the
 // first. Headless runs keep the same bookkeeping on a virtual clock without ever mixing, so tests
@@ -31,12 +32,14 @@ public:
     bool loaded() const { return present_; }
     bool isStream() const { return stream_; }
     double lengthMs() const { return lengthMs_; }  ///< 0 when unknown
+    /// Whether the mixer holds its samples (an effect not yet played or prepared holds none).
+    bool decoded() const { return chunk_ != nullptr; }
 
 private:
     friend class Audio;
     Sound(std::string path, std::string name, bool stream) : path_(std::move(path)), name_(std::move(name)), stream_(stream) {}
     void release();
-    std::string path_, name_;
+    std::string path_, name_, file_;  ///< file_: where the samples are decoded from
     bool stream_;
     bool present_ = false;
     Mix_Chunk* chunk_ = nullptr;  ///< decoded audio; null in headless runs, which only keep the books
@@ -84,9 +87,13 @@ public:
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
-    /// Decodes a whole file (relative to the asset directory). A missing or unreadable file logs one
-    /// line naming it and yields a silent sound; the same path twice gives the same sound.
+    /// An effect (relative to the asset directory), checked now and decoded whole when first
+    /// needed. A missing or unreadable file logs one line naming it and yields a silent sound; the
+    /// same path twice gives the same sound.
     SoundPtr loadSound(const std::string& relativePath);
+    /// Decodes the effect before it is played, in a later update() (one sound an update, so that
+    /// a screen's sounds asked for at once do not cost one frame all of it).
+    void prepare(const SoundPtr& sound);
     /// Opens a long file (music) for streaming: only its header is read now (see the file comment).
     SoundPtr loadStream(const std::string& relativePath);
 
@@ -149,6 +156,7 @@ private:
     void closeMixer();
     SoundPtr load(const std::string& relativePath, bool stream);
     void decode(Sound& sound, const std::string& file);
+    bool decodeSamples(Sound& sound);
     Channel* channel(int number);
     const Channel* channel(int number) const;
     int freeChannel() const;
@@ -176,6 +184,7 @@ private:
     std::vector<Channel> channels_;
     std::unordered_map<std::string, std::weak_ptr<Sound>> sounds_;  ///< by path as asked
     std::vector<PlayRecord> played_;
+    std::vector<std::weak_ptr<Sound>> toPrepare_;  ///< oldest first
     bool keepPlayLog_;
     std::vector<std::pair<std::function<void(const AudioCompletion&)>, AudioCompletion>> completions_;
     long long ownFrames_ = 0;

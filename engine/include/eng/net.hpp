@@ -70,6 +70,8 @@ public:
     bool cancel(HttpRequestId id);
     /// Transfers started and not yet completed or cancelled.
     std::size_t pending() const;
+    /// Whether libcurl was set up: only once a request is made, not when the engine starts.
+    bool started() const;
     /// Advances every transfer without blocking and runs the completions of those that ended.
     void poll();
 

@@ -50,6 +50,7 @@ int Audio::freeChannel() const {
 
 int Audio::play(const SoundPtr& sound, PlayOptions options) {
     if (!sound || !sound->loaded()) return 0;
+    if (mixing() && !sound->stream_ && !decodeSamples(*sound)) return 0;
     const int number = options.channel == 0 ? freeChannel() : options.channel;
     Channel* ch = channel(number);
     if (!ch) {
@@ -246,6 +247,14 @@ bool Audio::isChannelPaused(int number) const {
 
 void Audio::update() {
     ++ownFrames_;
+    while (!toPrepare_.empty()) {
+        auto next = toPrepare_.front().lock();
+        toPrepare_.erase(toPrepare_.begin());
+        if (next && !next->chunk_ && next->loaded()) {
+            decodeSamples(*next);
+            break;
+        }
+    }
     for (int n = 1; n <= channelCount(); ++n) {
         if (!channel(n)->active || channel(n)->paused) continue;
         if (mixing())

@@ -110,23 +110,52 @@ void Audio::decode(Sound& sound, const std::string& file) {
         sound.lengthMs_ = seconds > 0 ? seconds * 1000.0 : 0;
         return;
     }
-    sound.chunk_ = Mix_LoadWAV(file.c_str());
-    if (!sound.chunk_) {
-        logLine("audio", "unreadable sound file " + file + " (" + Mix_GetError() + "), playing nothing for it");
+    if (mixing()) {
+        // Read only far enough to know the file plays and how long: the samples are decoded when
+        // the sound is first needed, so a screen holds none of another screen's sounds.
+        Mix_Music* probe = Mix_LoadMUS(file.c_str());
+        if (!probe) {
+            logLine("audio", "unreadable sound file " + file + " (" + Mix_GetError() + "), playing nothing for it");
+            return;
+        }
+        const double seconds = Mix_MusicDuration(probe);
+        Mix_FreeMusic(probe);
+        sound.file_ = file;
+        sound.present_ = true;
+        sound.lengthMs_ = seconds > 0 ? seconds * 1000.0 : 0;
         return;
     }
+    // A headless run never mixes: the length is all it needs of the sound.
+    sound.file_ = file;
     sound.present_ = true;
+    if (decodeSamples(sound)) {
+        Mix_FreeChunk(sound.chunk_);
+        sound.chunk_ = nullptr;
+    }
+}
+
+// The whole sound in the mixer's format; false (and the sound silent from then on) when it
+// cannot be decoded.
+bool Audio::decodeSamples(Sound& sound) {
+    if (sound.chunk_) return true;
+    if (!sound.present_ || sound.stream_ || !mixerOpen_) return false;
+    sound.chunk_ = Mix_LoadWAV(sound.file_.c_str());
+    if (!sound.chunk_) {
+        logLine("audio", "unreadable sound file " + sound.file_ + " (" + Mix_GetError() + "), playing nothing for it");
+        sound.present_ = false;
+        return false;
+    }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0) {
         const double bytesPerSecond = double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
         sound.lengthMs_ = sound.chunk_->alen / bytesPerSecond * 1000.0;
     }
-    // A headless run never mixes: the length is all it needs of the sound.
-    if (!mixing()) {
-        Mix_FreeChunk(sound.chunk_);
-        sound.chunk_ = nullptr;
-    }
+    return true;
+}
+
+void Audio::prepare(const SoundPtr& sound) {
+    if (sound && mixing() && sound->loaded() && !sound->stream_ && !sound->chunk_) toPrepare_.push_back(sound);
 }
 
 }  // namespace eng

@@ -162,7 +162,13 @@ struct Http::Impl {
     // Finished (or failed at set-up) and waiting for their completion to run in poll().
     std::vector<std::unique_ptr<Transfer>> finished;
 
-    Impl() {
+    bool started = false;
+
+    // curl's global start loads and initialises its TLS library (megabytes of pages), which a
+    // session that never goes online should not pay for: it happens on the first request.
+    void start() {
+        if (started) return;
+        started = true;
         initCurlOnce();
         multi = curl_multi_init();
     }
@@ -225,6 +231,7 @@ HttpRequestId Http::request(HttpRequest req, Completion done) {
     t->id = impl_->nextId++;
     t->done = std::move(done);
     HttpRequestId id = t->id;
+    impl_->start();
     t->easy = curl_easy_init();
     if (!t->easy || !impl_->multi) {
         impl_->failAtOnce(std::move(t), "could not set up a transfer");
@@ -261,6 +268,8 @@ bool Http::cancel(HttpRequestId id) {
 }
 
 std::size_t Http::pending() const { return impl_->running.size() + impl_->finished.size(); }
+
+bool Http::started() const { return impl_->started; }
 
 void Http::poll() {
     if (impl_->multi && !impl_->running.empty()) {

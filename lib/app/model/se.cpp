@@ -85,6 +85,11 @@ void load() {
     s.loaded = true;
 }
 
+void prepareAll() {
+    eng::Audio& audio = eng::current().audio();
+    for (const auto& [name, sound] : state().sounds) audio.prepare(sound);
+}
+
 void reset() {
     if (!game::running()) return;
     state() = State{};

@@ -49,9 +49,13 @@ inline constexpr Effect LIST[] = {
     {"fall", "sound/se/fall02.mp3"},
 };
 
-/// Creates the table when missing, reads the switch, reserves the music model's channels, decodes
-/// every effect and starts the sweat loop for the life of the engine. A second call does nothing.
+/// Creates the table when missing, reads the switch, reserves the music model's channels, loads
+/// every effect (each decoded at its first play, or after prepareAll) and starts the sweat loop for
+/// the life of the engine. A second call does nothing.
 void load();
+/// Has every effect not yet decoded decoded over the next frames: the stage plays most of them,
+/// the screens before it a few.
+void prepareAll();
 /// Forgets the switch, the sounds and the sweat state; a sweat loop still running stops itself at
 /// its next tick (for tests).
 void reset();
