@@ -2,7 +2,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <vector>
 
 #include "eng/display.hpp"
 #include "eng/engine.hpp"
@@ -85,4 +87,96 @@ TEST(Capture, NothingToDrawIsAFailureNotAFile) {
     EXPECT_FALSE(engine->native().saveGroup(empty, file, 90));
     EXPECT_FALSE(engine->native().captureRect(0, 0, 0, 10, file));
     EXPECT_FALSE(fs::exists(file));
+}
+
+namespace {
+
+// A config that says "not headless" on the headless backend: captures go the window's way, read
+// back over the following steps and written on the worker.
+void desktopAt1280(eng::EngineConfig& c) {
+    c.headless = false;
+    c.pixelWidth = 1280;  // four pixels per content unit: a 320-unit square is 1280 x 1280
+    c.pixelHeight = 1920;
+}
+
+// Stripes across the captured square (content y 120..440), so that rows read back in the wrong
+// band or place show.
+void stripes(eng::Engine& engine) {
+    eng::newRect(engine.root(), 160, 160, 320, 80)->setFillColor(1, 0, 0);  // y 120..200
+    eng::newRect(engine.root(), 160, 280, 320, 160)->setFillColor(0, 1, 0);  // y 200..360
+    eng::newRect(engine.root(), 160, 400, 320, 80)->setFillColor(0, 0, 1);  // y 360..440
+}
+
+void expectStripes(const fs::path& file) {
+    Picture pic(file);
+    ASSERT_NE(pic.surface, nullptr);
+    EXPECT_EQ(pic.width(), 1280);
+    EXPECT_EQ(pic.height(), 1280);
+    for (int x : {10, 640, 1270}) {
+        expectNear(pic.at(x, 10), {255, 0, 0});
+        expectNear(pic.at(x, 310), {255, 0, 0});
+        expectNear(pic.at(x, 330), {0, 255, 0});
+        expectNear(pic.at(x, 940), {0, 255, 0});
+        expectNear(pic.at(x, 970), {0, 0, 255});
+        expectNear(pic.at(x, 1270), {0, 0, 255});
+    }
+}
+
+}  // namespace
+
+TEST(Capture, InAWindowTheFileIsWholeOnceFinishedAndToldOnce) {
+    for (int stepsFirst : {0, 1, 10}) {  // finished at once, mid-readback, after the worker had it
+        SCOPED_TRACE(stepsFirst);
+        testsupport::Headless headless(desktopAt1280);
+        eng::Engine& engine = headless.engine();
+        stripes(engine);
+        const auto file = headless.dataDir() / "tmp" / "play.jpg";
+        std::vector<bool> told;
+        ASSERT_TRUE(engine.native().captureRect(0, 120, 320, 320, file, [&](bool ok) { told.push_back(ok); }));
+        EXPECT_FALSE(fs::exists(file)) << "read back in the steps after";
+        engine.runFrames(stepsFirst);
+        // What was drawn after the capture's frame is not in it.
+        eng::newRect(engine.root(), 160, 280, 320, 320)->setFillColor(1, 1, 1);
+        EXPECT_TRUE(engine.native().finishCapture(file));
+        expectStripes(file);
+        engine.runFrames(2);
+        EXPECT_EQ(told, std::vector<bool>{true});
+    }
+}
+
+TEST(Capture, InAWindowAFileThatCannotBeWrittenIsToldAndNotFinished) {
+    testsupport::Headless headless(desktopAt1280);
+    eng::Engine& engine = headless.engine();
+    stripes(engine);
+    fs::create_directories(headless.dataDir());
+    std::ofstream(headless.dataDir() / "plain") << "x";
+    const auto file = headless.dataDir() / "plain" / "play.jpg";
+    std::vector<bool> told;
+    ASSERT_TRUE(engine.native().captureRect(0, 120, 320, 320, file, [&](bool ok) { told.push_back(ok); }));
+    EXPECT_FALSE(engine.native().finishCapture(file));
+    engine.runFrames(1);
+    EXPECT_EQ(told, std::vector<bool>{false});
+}
+
+TEST(Capture, QuittingRightAfterACaptureInAWindowStillWritesIt) {
+    testsupport::Headless headless(desktopAt1280);
+    stripes(headless.engine());
+    const auto file = headless.dataDir() / "tmp" / "last.jpg";
+    ASSERT_TRUE(headless.engine().native().captureRect(0, 120, 320, 320, file));
+    headless.relaunch();  // the engine ends with the capture neither read back nor written
+    expectStripes(file);
+}
+
+TEST(Capture, InAWindowTwoCapturesInOneStepAreBothWhole) {
+    testsupport::Headless headless(desktopAt1280);
+    eng::Engine& engine = headless.engine();
+    stripes(engine);
+    const auto first = headless.dataDir() / "tmp" / "1.jpg", second = headless.dataDir() / "tmp" / "2.jpg";
+    ASSERT_TRUE(engine.native().captureRect(0, 120, 320, 320, first));
+    ASSERT_TRUE(engine.native().captureRect(0, 120, 320, 320, second));
+    engine.runFrames(5);
+    EXPECT_TRUE(engine.native().finishCapture(first));
+    EXPECT_TRUE(engine.native().finishCapture(second));
+    expectStripes(first);
+    expectStripes(second);
 }

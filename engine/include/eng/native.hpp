@@ -11,11 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "eng/capture_writer.hpp"
+
 namespace eng {
 
 class Engine;
 class Group;
 class AlertDialog;
+struct Captures;
 
 using AlertId = int;  ///< 0 never names an alert
 using NotificationId = int;  ///< 0 never names a notification
@@ -155,10 +158,17 @@ public:
     bool statusBarHidden() const { return statusBarHidden_; }
 
     // --- Screen capture.
+    // False when there is nothing to capture. True when the picture is drawn: in a window its file
+    // is then read back and written over the next steps, and `onWritten` (from update(), only
+    // after true) tells whether the file was written; headless it is written before they return.
+    // Read a capture's file only after finishCapture().
     /// Saves what the screen shows in the content-unit rectangle as a JPEG at device resolution.
-    bool captureRect(double x, double y, double w, double h, const std::filesystem::path& path);
+    bool captureRect(double x, double y, double w, double h, const std::filesystem::path& path,
+                     CaptureDone onWritten = {});
     /// Renders a group offscreen (its bounds, at device resolution) and saves it as a JPEG.
-    bool saveGroup(Group& group, const std::filesystem::path& path, int jpegQuality = 90);
+    bool saveGroup(Group& group, const std::filesystem::path& path, int jpegQuality = 90, CaptureDone onWritten = {});
+    /// Waits until a capture to `path` is written; true when the file is there and complete.
+    bool finishCapture(const std::filesystem::path& path);
 
 private:
     void emitAlertShown(const AlertInfo& info);
@@ -180,6 +190,7 @@ private:
     std::vector<OpenAlert> alerts_;  // front: on screen
     AlertId nextAlertId_ = 1;
     std::unique_ptr<AlertDialog> dialog_;  // desktop only
+    std::unique_ptr<Captures> captures_;
 
     std::string webPopupURL_;
     std::vector<std::string> openedURLs_;

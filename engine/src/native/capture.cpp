@@ -2,8 +2,9 @@
 // a JPEG. They draw through the screen's own renderer into a target texture, so the textures,
 // texts and composites it already holds are used as they are (a capture in the middle of a play
 // rebuilds nothing); a software renderer of their own is the fallback.
+// In a window the frame of the capture only draws it: its pixels are read back over the next
+// steps and the JPEG is encoded and written on a worker (see Captures and CaptureWriter).
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,21 +15,19 @@
 #include "eng/native.hpp"
 #include "eng/render.hpp"
 #include "eng/trace.hpp"
+#include "native/captures.hpp"
 
 namespace eng {
 
 namespace {
 
 constexpr int maxSidePixels = 8192;
-
-struct Offscreen {
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* sdl = nullptr;
-    ~Offscreen() {
-        if (sdl) SDL_DestroyRenderer(sdl);
-        if (surface) SDL_FreeSurface(surface);
-    }
-};
+constexpr std::uint32_t captureFormat = SDL_PIXELFORMAT_RGBA32;
+// About a third of a 1080 x 1080 capture a step: each band's copy stays a millisecond or two.
+constexpr std::size_t readbackBytesPerStep = 1536u << 10;
+// A target and its pixels kept this long after the last capture (the share picture follows the
+// play's end capture by a few seconds), then given back.
+constexpr long long keepTargetFrames = 600;
 
 void drawPicture(Renderer& r, DisplayObject& object, const Matrix& parentToRoot, const Bounds& area, double scale) {
     r.setContentToPixels(Matrix::scale(scale, scale) * Matrix::translate(-area.xMin, -area.yMin));
@@ -36,36 +35,28 @@ void drawPicture(Renderer& r, DisplayObject& object, const Matrix& parentToRoot,
     object.draw(r, parentToRoot, 1);
 }
 
-// The picture drawn by the screen's renderer into a texture and read back; nullptr when that
+// The picture drawn by the screen's renderer into the kept target texture; false when that
 // renderer cannot draw into textures.
-SDL_Surface* drawOnScreenRenderer(Engine& engine, DisplayObject& object, const Matrix& parentToRoot, const Bounds& area,
-                                  double scale, int pw, int ph) {
+bool drawOnScreenRenderer(Engine& engine, Captures& captures, DisplayObject& object, const Matrix& parentToRoot,
+                          const Bounds& area, double scale, int pw, int ph) {
     Renderer* screen = engine.backend().renderer();
     SDL_Renderer* sdl = screen ? screen->sdl() : nullptr;
-    if (!sdl || SDL_RenderTargetSupported(sdl) != SDL_TRUE) return nullptr;
-    SDL_Texture* target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, pw, ph);
-    if (!target) return nullptr;
+    if (!sdl || SDL_RenderTargetSupported(sdl) != SDL_TRUE) return false;
+    SDL_Texture* target = captures.targetFor(sdl, pw, ph, engine.frame());
+    if (!target) return false;
     SDL_Texture* before = SDL_GetRenderTarget(sdl);
-    SDL_Surface* picture = nullptr;
-    if (SDL_SetRenderTarget(sdl, target) == 0) {
-        const Matrix saved = screen->contentToPixels();
-        drawPicture(*screen, object, parentToRoot, area, scale);
-        picture = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_RGBA32);
-        if (picture && SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels, picture->pitch) != 0) {
-            SDL_FreeSurface(picture);
-            picture = nullptr;
-        }
-        screen->setContentToPixels(saved);
-        SDL_SetRenderTarget(sdl, before);
-    }
-    SDL_DestroyTexture(target);
-    return picture;
+    if (SDL_SetRenderTarget(sdl, target) != 0) return false;
+    const Matrix saved = screen->contentToPixels();
+    drawPicture(*screen, object, parentToRoot, area, scale);
+    screen->setContentToPixels(saved);
+    SDL_SetRenderTarget(sdl, before);  // sends the drawing to the driver, which works on it meanwhile
+    return true;
 }
 
 // Draws `object` (under parentToRoot) so that the content-unit box `area` fills a picture at
 // `scale` pixels per unit, and saves it as a JPEG.
-bool renderToJpeg(Engine& engine, DisplayObject& object, const Matrix& parentToRoot, const Bounds& area, double scale,
-                  const std::filesystem::path& path, int quality) {
+bool renderToJpeg(Engine& engine, Captures& captures, DisplayObject& object, const Matrix& parentToRoot,
+                  const Bounds& area, double scale, const std::filesystem::path& path, int quality, CaptureDone done) {
     const int pw = static_cast<int>(std::lround((area.xMax - area.xMin) * scale));
     const int ph = static_cast<int>(std::lround((area.yMax - area.yMin) * scale));
     if (pw <= 0 || ph <= 0 || pw > maxSidePixels || ph > maxSidePixels) {
@@ -80,33 +71,30 @@ bool renderToJpeg(Engine& engine, DisplayObject& object, const Matrix& parentToR
             if (engine.backend().isHeadless()) engine.releaseFreedMemory();
         }
     } release{engine};
-    SDL_Surface* picture = drawOnScreenRenderer(engine, object, parentToRoot, area, scale, pw, ph);
-    Offscreen off;
-    if (!picture) {
-        off.surface = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_RGBA32);
-        if (off.surface) off.sdl = SDL_CreateSoftwareRenderer(off.surface);
-        if (!off.sdl) {
-            logLine("native", std::string("offscreen renderer: ") + SDL_GetError());
-            return false;
-        }
-        Renderer r(off.sdl, engine.assets());
-        drawPicture(r, object, parentToRoot, area, scale);
-        SDL_RenderFlush(off.sdl);
+    captures.readBack(true);  // one capture in the target at a time
+    if (drawOnScreenRenderer(engine, captures, object, parentToRoot, area, scale, pw, ph)) {
+        captures.writer.reserve(path);
+        captures.pending = Captures::Readback{path, quality, std::move(done),
+                                              CapturePixels::make(pw, ph, captureFormat, captures.writer.takeSpare()), 0};
+        if (!captures.window) captures.readBack(true);
+        return true;
     }
-    struct Owned {
-        SDL_Surface* s;
-        ~Owned() {
-            if (s) SDL_FreeSurface(s);
-        }
-    } owned{picture};
-    SDL_Surface* out = picture ? picture : off.surface;
-    std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    IMG_Init(IMG_INIT_JPG);
-    if (IMG_SaveJPG(out, path.string().c_str(), std::clamp(quality, 1, 100)) != 0) {
-        logLine("native", "could not save " + path.string() + ": " + IMG_GetError());
+    CapturePixels pixels = CapturePixels::make(pw, ph, captureFormat, captures.writer.takeSpare());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.bytes.get(), pw, ph, 32, pixels.pitch, captureFormat);
+    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!sdl) {
+        logLine("native", std::string("offscreen renderer: ") + SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
         return false;
     }
+    {
+        Renderer r(sdl, engine.assets());
+        drawPicture(r, object, parentToRoot, area, scale);
+        SDL_RenderFlush(sdl);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    captures.writer.write(std::move(pixels), path, quality, std::move(done));
     return true;
 }
 
@@ -114,16 +102,90 @@ double deviceScale(Engine& engine) { return engine.screen().scale > 0 ? engine.s
 
 }  // namespace
 
-bool Native::captureRect(double x, double y, double w, double h, const std::filesystem::path& path) {
-    engine_.trace().emit("capture", {{"x", x}, {"y", y}, {"w", w}, {"h", h}, {"path", path.string()}});
-    Bounds area{x, y, x + w, y + h};
-    return renderToJpeg(engine_, engine_.root(), Matrix{}, area, deviceScale(engine_), path, 90);
+Captures::Captures(bool inWindow) : window(inWindow), writer(inWindow) {}
+
+Captures::~Captures() {
+    readBack(true);
+    releaseTarget();
 }
 
-bool Native::saveGroup(Group& group, const std::filesystem::path& path, int jpegQuality) {
+SDL_Texture* Captures::targetFor(SDL_Renderer* sdl, int w, int h, long long frame) {
+    lastUsedFrame = frame;
+    if (target && owner == sdl && width == w && height == h) return target;
+    releaseTarget();
+    target = SDL_CreateTexture(sdl, captureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return nullptr;
+    owner = sdl;
+    width = w;
+    height = h;
+    return target;
+}
+
+void Captures::releaseTarget() {
+    if (target) SDL_DestroyTexture(target);
+    target = nullptr;
+    owner = nullptr;
+    width = height = 0;
+}
+
+void Captures::readBack(bool all) {
+    if (!pending) return;
+    Readback& r = *pending;
+    const int rowsPerStep = std::max<int>(1, static_cast<int>(readbackBytesPerStep / static_cast<std::size_t>(r.pixels.pitch)));
+    const int rows = all ? r.pixels.height - r.rowsRead : std::min(rowsPerStep, r.pixels.height - r.rowsRead);
+    bool ok = target != nullptr;
+    if (ok) {
+        SDL_Texture* before = SDL_GetRenderTarget(owner);
+        const SDL_Rect band{0, r.rowsRead, r.pixels.width, rows};
+        ok = SDL_SetRenderTarget(owner, target) == 0 &&
+             SDL_RenderReadPixels(owner, &band, captureFormat, r.pixels.bytes.get() + static_cast<std::size_t>(r.rowsRead) * r.pixels.pitch,
+                                  r.pixels.pitch) == 0;
+        SDL_SetRenderTarget(owner, before);
+    }
+    if (!ok) {
+        logLine("native", "could not read back " + r.path.string() + ": " + SDL_GetError());
+        Readback failed = std::move(r);
+        pending.reset();
+        writer.cancel(failed.path);
+        if (failed.done) failed.done(false);
+        return;
+    }
+    r.rowsRead += rows;
+    if (r.rowsRead < r.pixels.height) return;
+    Readback read = std::move(r);
+    pending.reset();
+    if (!window) releaseTarget();  // a headless run keeps no textures between captures
+    writer.write(std::move(read.pixels), read.path, read.quality, std::move(read.done), true);
+}
+
+void Captures::update(long long frame) {
+    readBack(false);
+    writer.deliver();
+    if (!pending && target && frame - lastUsedFrame > keepTargetFrames) {
+        releaseTarget();
+        writer.dropSpare();
+    }
+}
+
+bool Captures::finish(const std::filesystem::path& path) {
+    if (pending && pending->path == path) readBack(true);
+    return writer.finish(path);
+}
+
+bool Native::captureRect(double x, double y, double w, double h, const std::filesystem::path& path, CaptureDone onWritten) {
+    engine_.trace().emit("capture", {{"x", x}, {"y", y}, {"w", w}, {"h", h}, {"path", path.string()}});
+    Bounds area{x, y, x + w, y + h};
+    return renderToJpeg(engine_, *captures_, engine_.root(), Matrix{}, area, deviceScale(engine_), path, 90,
+                        std::move(onWritten));
+}
+
+bool Native::saveGroup(Group& group, const std::filesystem::path& path, int jpegQuality, CaptureDone onWritten) {
     engine_.trace().emit("save-group", {{"path", path.string()}});
     Matrix parentToRoot = group.parent() ? group.parent()->worldTransform() : Matrix{};
-    return renderToJpeg(engine_, group, parentToRoot, group.worldBounds(), deviceScale(engine_), path, jpegQuality);
+    return renderToJpeg(engine_, *captures_, group, parentToRoot, group.worldBounds(), deviceScale(engine_), path,
+                        jpegQuality, std::move(onWritten));
 }
+
+bool Native::finishCapture(const std::filesystem::path& path) { return captures_->finish(path); }
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include "eng/log.hpp"
 #include "eng/trace.hpp"
 #include "native/alert_dialog.hpp"
+#include "native/captures.hpp"
 #include "native/system_facts.hpp"
 
 namespace eng {
@@ -31,6 +32,11 @@ bool openWithSystem(const std::string& url) {
 }  // namespace
 
 Native::Native(Engine& engine) : engine_(engine), headless_(engine.config().headless) {
+#ifdef __EMSCRIPTEN__
+    captures_ = std::make_unique<Captures>(false);  // the browser build has no threads
+#else
+    captures_ = std::make_unique<Captures>(!headless_);
+#endif
     platform_ = knownPlatform(engine.config().device);
     // Without a phone there is no ad network: the desktop always acts as the simulator.
     simulator_ = !headless_ || platform_ == "desktop";
@@ -45,6 +51,7 @@ Native::Native(Engine& engine) : engine_(engine), headless_(engine.config().head
 Native::~Native() = default;
 
 void Native::update() {
+    captures_->update(engine_.frame());
     if (headless_) return;
     if (dialog_ && !alerts_.empty()) dialog_->keepOnTop();
     deliverDesktopAdEvents();

@@ -19,6 +19,17 @@ constexpr size_t maxCachedTextures = 512;
 
 Uint8 channel(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
+// A picture without an alpha channel (a JPEG) covers what lies under it: drawn at full opacity it
+// needs no blending, which a software GL driver pays for on every pixel of a background. The mark
+// lives in the texture itself, so it goes with it.
+char opaqueMark;
+
+void markIfOpaque(SDL_Texture* t, SDL_Surface* p) {
+    if (t && !p->format->Amask && !p->format->palette && !SDL_HasColorKey(p)) SDL_SetTextureUserData(t, &opaqueMark);
+}
+
+bool isOpaque(SDL_Texture* t) { return SDL_GetTextureUserData(t) == &opaqueMark; }
+
 // A JPEG (decoded to three bytes a pixel, opaque) goes up as a luma plane and two chroma planes
 // of a quarter its size, which the driver turns back into colour as it samples: a byte and a
 // half a pixel where RGBA takes four. The game's JPEGs are soft backgrounds whose colour changes
@@ -38,11 +49,14 @@ bool planarFits(const std::string& path, SDL_Surface* p) {
 // or a colour key (SDL converts those whole) or a size the driver refuses.
 SDL_Texture* textureFor(SDL_Renderer* sdl, const std::string& path, SDL_Surface* p, bool planesAllowed) {
     if (p->format->palette || SDL_HasColorKey(p)) return nullptr;
+    SDL_Texture* t = nullptr;
     if (planesAllowed && planarFits(path, p)) {
         SDL_SetYUVConversionMode(SDL_YUV_CONVERSION_JPEG);
-        if (SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_IYUV, SDL_TEXTUREACCESS_STATIC, p->w, p->h)) return t;
+        t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_IYUV, SDL_TEXTUREACCESS_STATIC, p->w, p->h);
     }
-    return SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p->w, p->h);
+    if (!t) t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p->w, p->h);
+    markIfOpaque(t, p);
+    return t;
 }
 
 bool isPlanar(SDL_Texture* t) {
@@ -146,6 +160,7 @@ SDL_Texture* Renderer::texture(const std::string& path) {
         }
     } else if (SDL_Surface* s = assets_.surface(path)) {
         t = SDL_CreateTextureFromSurface(sdl_, s);
+        markIfOpaque(t, s);
         if (t && dropPixels_) assets_.dropPixels(path);
     }
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -214,6 +229,12 @@ void Renderer::warm(const std::vector<SDL_Texture*>& textures) {
         SDL_RenderCopyF(sdl_, t, nullptr, &dot);
         SDL_RenderFlush(sdl_);
         sampleWith(t, SDL_ScaleModeNearest);
+        if (isOpaque(t)) {  // and the unblended draw a background gets
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+            SDL_RenderCopyF(sdl_, t, nullptr, &dot);
+            SDL_RenderFlush(sdl_);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
     }
 }
 
@@ -351,6 +372,7 @@ void Renderer::drawTexture(SDL_Texture* tex, const PixelRect* src, double x, dou
     if (src) srcRect = SDL_Rect{src->x, src->y, src->w, src->h};
     SDL_SetTextureColorMod(tex, channel(tint.r), channel(tint.g), channel(tint.b));
     SDL_SetTextureAlphaMod(tex, channel(alpha));
+    if (isOpaque(tex)) SDL_SetTextureBlendMode(tex, channel(alpha) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(sdl_, tex, src ? &srcRect : nullptr, &dst, angle * 180 / std::numbers::pi, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
 }

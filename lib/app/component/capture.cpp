@@ -26,13 +26,21 @@ std::filesystem::path nextFile() {
 }  // namespace
 
 std::string create() {
-    const auto file = nextFile();
-    if (!eng::current().native().captureRect(LEFT, TOP, SIZE, SIZE, file)) {
-        eng::logLine("capture", "no capture: " + file.string() + " could not be written");
-        return {};
+    const std::string handle = nextFile().string();
+    auto notWritten = [handle] { eng::logLine("capture", "no capture: " + handle + " could not be written"); };
+    // Live from the start: in a window the file is written over the next frames, and a failure
+    // told then takes the handle out again (headless, before captureRect returns).
+    state().live.insert(handle);
+    const bool drawn = eng::current().native().captureRect(LEFT, TOP, SIZE, SIZE, handle, [handle, notWritten](bool written) {
+        if (written) return;
+        notWritten();
+        if (game::running()) state().live.erase(handle);
+    });
+    if (!drawn) {
+        notWritten();
+        state().live.erase(handle);
     }
-    state().live.insert(file.string());
-    return file.string();
+    return isLive(handle) ? handle : std::string();
 }
 
 bool isLive(const std::string& handle) { return !handle.empty() && state().live.count(handle) > 0; }
@@ -40,7 +48,10 @@ bool isLive(const std::string& handle) { return !handle.empty() && state().live.
 void release(const std::string& handle) {
     if (!isLive(handle)) return;
     state().live.erase(handle);
-    if (eng::hasCurrent()) eng::current().assets().forget(handle);
+    if (eng::hasCurrent()) {
+        eng::current().native().finishCapture(handle);  // a write under way would bring the file back
+        eng::current().assets().forget(handle);
+    }
     std::error_code ec;
     std::filesystem::remove(handle, ec);
 }

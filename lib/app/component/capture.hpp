@@ -12,7 +12,9 @@ namespace app::component::capture {
 inline constexpr double LEFT = 0, TOP = 120, SIZE = 320;
 
 /// Captures the square now and returns its handle; empty (after a log line) when the picture
-/// could not be written. Every capture gets a file of its own.
+/// could not be made. Every capture gets a file of its own; in a window it is written over the
+/// next frames (read it after eng::Native::finishCapture), and a failure to write it is logged
+/// and ends the handle's life.
 std::string create();
 /// True while the handle names a capture that has not been released.
 bool isLive(const std::string& handle);

@@ -27,8 +27,7 @@ std::filesystem::path picturePath(const std::string& filename) {
 void onShareButtonReleased(const ShareRequest& request) {
     auto& native = eng::current().native();
     const auto picture = picturePath(request.filename);
-    std::error_code ec;
-    if (!std::filesystem::exists(picture, ec)) return showError("nothing to share: " + picture.string() + " is missing");
+    if (!native.finishCapture(picture)) return showError("nothing to share: " + picture.string() + " is missing");
 
     eng::SharePayload payload;
     payload.text = request.text;

@@ -24,6 +24,7 @@ nlohmann::json captureToTemporaryFile(int& serial) {
 
 void removeTemporaryCapture(const nlohmann::json& capture) {
     if (!capture.is_string()) return;
+    eng::current().native().finishCapture(capture.get<std::string>());  // not to be written after its removal
     std::error_code ec;
     std::filesystem::remove(capture.get<std::string>(), ec);
 }

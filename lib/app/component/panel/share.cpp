@@ -116,7 +116,14 @@ void SharePanel::open(const nlohmann::json& record) {
     app::component::effect::munu::run(share_, 1000, 0, 1.02, 1.02);
 
     preview_ = composePicture(record);
-    saved_ = eng::current().native().saveGroup(*preview_, app::component::sharesheet::picturePath());
+    // In a window the file is written over the next frames; sharing waits for it.
+    std::weak_ptr<SharePanel> weak = std::static_pointer_cast<SharePanel>(shared_from_this());
+    saved_ = true;
+    const bool drawn = eng::current().native().saveGroup(*preview_, app::component::sharesheet::picturePath(), 90,
+                                                         [weak](bool written) {
+                                                             if (auto panel = weak.lock()) panel->saved_ = written;
+                                                         });
+    if (!drawn) saved_ = false;
     preview_->xScale = preview_->yScale = 0.5;
     insert(preview_);
 

@@ -23,7 +23,7 @@ public:
     eng::Button* shareButton() const { return share_.get(); }
     /// The saved picture shown at half size in the middle of the panel.
     eng::Group* preview() const { return preview_.get(); }
-    /// False when the picture could not be saved (sharing then reports the failure).
+    /// False once the picture could not be saved (sharing then reports the failure).
     bool saved() const { return saved_; }
     /// What the close button does: "cancel", and the panel fades away (once).
     void cancel();

@@ -1,0 +1,175 @@
+#include "eng/capture_writer.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "eng/log.hpp"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+CapturePixels CapturePixels::make(int width, int height, std::uint32_t format, CapturePixels spare) {
+    CapturePixels p;
+    p.width = width;
+    p.height = height;
+    p.pitch = width * 4;
+    p.format = format;
+    const std::size_t need = static_cast<std::size_t>(p.pitch) * static_cast<std::size_t>(height);
+    if (spare.bytes && spare.capacity >= need) {
+        p.bytes = std::move(spare.bytes);
+        p.capacity = spare.capacity;
+    } else {
+        p.bytes.reset(new std::uint8_t[need]);  // left unzeroed: the readback fills every byte
+        p.capacity = need;
+    }
+    return p;
+}
+
+CaptureWriter::CaptureWriter(bool threaded) {
+    IMG_Init(IMG_INIT_JPG);  // here, not first on the worker
+    if (threaded) worker_ = std::thread([this] { work(); });
+}
+
+CaptureWriter::~CaptureWriter() {
+    if (!worker_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (!queue_.empty()) logLine("native", "finishing " + std::to_string(queue_.size()) + " capture writes before quitting");
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+}
+
+void CaptureWriter::reserve(const fs::path& path) {
+    std::lock_guard lock(mutex_);
+    ++pending_[path.string()];
+}
+
+void CaptureWriter::cancel(const fs::path& path) {
+    {
+        std::lock_guard lock(mutex_);
+        auto it = pending_.find(path.string());
+        if (it != pending_.end() && --it->second <= 0) pending_.erase(it);
+    }
+    changed_.notify_all();
+}
+
+void CaptureWriter::write(CapturePixels pixels, const fs::path& path, int quality, CaptureDone done, bool reserved) {
+    Job job{std::move(pixels), path, std::clamp(quality, 1, 100), std::move(done)};
+    if (!worker_.joinable()) {
+        const bool written = writeFile(job);
+        std::unique_lock lock(mutex_);
+        if (reserved) {
+            auto it = pending_.find(path.string());
+            if (it != pending_.end() && --it->second <= 0) pending_.erase(it);
+        }
+        lastWrite_[path.string()] = written;  // no spare kept: a capture here is rare and small
+        lock.unlock();
+        if (job.done) job.done(written);
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (!reserved) ++pending_[path.string()];
+        queue_.push_back(std::move(job));
+    }
+    changed_.notify_all();
+}
+
+bool CaptureWriter::finish(const fs::path& path) {
+    std::unique_lock lock(mutex_);
+    const std::string key = path.string();
+    changed_.wait(lock, [&] { return pending_.count(key) == 0; });
+    auto it = lastWrite_.find(key);
+    if (it != lastWrite_.end() && !it->second) return false;  // what lies there is an older picture
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool CaptureWriter::pending(const fs::path& path) const {
+    std::lock_guard lock(mutex_);
+    return pending_.count(path.string()) > 0;
+}
+
+void CaptureWriter::deliver() {
+    std::vector<Finished> finished;
+    {
+        std::lock_guard lock(mutex_);
+        if (finished_.empty()) return;
+        finished.swap(finished_);
+    }
+    for (auto& f : finished)
+        if (f.done) f.done(f.written);
+}
+
+CapturePixels CaptureWriter::takeSpare() {
+    std::lock_guard lock(mutex_);
+    return std::move(spare_);
+}
+
+void CaptureWriter::dropSpare() {
+    CapturePixels gone = takeSpare();
+}
+
+void CaptureWriter::setBeforeWrite(std::function<void()> hook) {
+    std::lock_guard lock(mutex_);
+    beforeWrite_ = std::move(hook);
+}
+
+void CaptureWriter::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // stopping, and everything written
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        auto hook = beforeWrite_;
+        lock.unlock();
+        if (hook) hook();
+        const bool written = writeFile(job);
+        lock.lock();
+        finishedLocked(job, written);
+        lock.unlock();
+        changed_.notify_all();
+        lock.lock();
+    }
+}
+
+void CaptureWriter::finishedLocked(Job& job, bool written) {
+    const std::string key = job.path.string();
+    lastWrite_[key] = written;
+    auto it = pending_.find(key);
+    if (it != pending_.end() && --it->second <= 0) pending_.erase(it);
+    finished_.push_back({std::move(job.done), written});
+    spare_ = std::move(job.pixels);
+}
+
+// The JPEG goes to "<name>.part" first: a reader that does not wait still never sees half a file.
+bool CaptureWriter::writeFile(const Job& job) const {
+    const CapturePixels& p = job.pixels;
+    const fs::path part = job.path.string() + ".part";
+    std::error_code ec;
+    if (job.path.has_parent_path()) fs::create_directories(job.path.parent_path(), ec);
+    SDL_Surface* surface = p.bytes ? SDL_CreateRGBSurfaceWithFormatFrom(p.bytes.get(), p.width, p.height, 32, p.pitch, p.format)
+                                   : nullptr;
+    if (!surface) {
+        logLine("native", "could not save " + job.path.string() + ": " + (p.bytes ? SDL_GetError() : "no pixels"));
+        return false;
+    }
+    const bool encoded = IMG_SaveJPG(surface, part.string().c_str(), job.quality) == 0;
+    const std::string why = encoded ? std::string() : std::string(IMG_GetError());
+    SDL_FreeSurface(surface);
+    if (encoded) fs::rename(part, job.path, ec);
+    if (!encoded || ec) {
+        logLine("native", "could not save " + job.path.string() + ": " + (encoded ? ec.message() : why));
+        fs::remove(part, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng
