@@ -73,6 +73,27 @@ TEST_F(Drawing, ImagesHonourAnchorScaleAndAlpha) {
     EXPECT_LT(half.b, 145);
 }
 
+// A picture without alpha (a JPEG) is drawn without blending only while it is fully opaque.
+TEST_F(Drawing, AJpegCoversWhatIsUnderItAndStillFades) {
+    auto& e = start();
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(rgb, nullptr);
+    SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 0, 0, 255));
+    ASSERT_EQ(IMG_SaveJPG(rgb, (dir_ / "assets" / "blue.jpg").string().c_str(), 95), 0);
+    SDL_FreeSurface(rgb);
+    auto red = newRect(e.root(), 160, 240, 320, 480);
+    red->setFillColor(1, 0, 0);
+    auto img = newImage(e.root(), "blue.jpg", 160, 240);
+    Rgba full = pixel(160, 240);
+    EXPECT_TRUE(near(full, Rgba{0, 0, 255, 255}, 12)) << full.r << " " << full.g << " " << full.b;
+    img->alpha = 0.5;
+    Rgba half = pixel(160, 240);
+    EXPECT_GT(half.r, 110) << "the red under a half-faded picture shows through";
+    EXPECT_GT(half.b, 110);
+    img->alpha = 1;
+    EXPECT_TRUE(near(pixel(160, 240), Rgba{0, 0, 255, 255}, 12)) << "back to covering";
+}
+
 TEST_F(Drawing, MissingImageLogsOneLineNamingItAndDrawsNothing) {
     auto& e = start();
     ::testing::internal::CaptureStderr();

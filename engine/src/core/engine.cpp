@@ -215,6 +215,7 @@ int Engine::run(long long maxFrames) {
             continue;
         }
         const int owed = pacer.owedSteps(backend_->clockMs());
+        frameLog_->stepsDue(pacer.owedMs(), frameMs);
         for (int i = 0; i < owed && more(); ++i) {
             frameLog_->beforeStep();
             step();

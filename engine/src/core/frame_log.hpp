@@ -1,11 +1,13 @@
 #pragma once
 // A measuring aid for the desktop loop: with MIPOTAFU_FRAME_LOG=FILE in the environment, each
-// drawn frame appends one line "frame draw_cpu_ms gap_ms step_cpu_ms draw_wall_ms upload_cpu_ms":
+// drawn frame appends one line "frame draw_cpu_ms gap_ms step_cpu_ms draw_wall_ms upload_cpu_ms late_ms":
 // the main thread's CPU for drawing and presenting it, the wall time since the previous present,
 // the main thread's CPU for the steps since then, the wall time of the draw and present (what it
-// waited for the GPU), and the main thread's CPU for uploading pictures ahead since the previous
-// present. A frame whose picture did not change is not drawn, so a gap spanning d frames is late
-// by only gap - (d - 1) frames.
+// waited for the GPU), the main thread's CPU for uploading pictures ahead since the previous
+// present, and how late the present came against the next step's due time ("late_ms": above 0,
+// a display refreshing with the steps would have shown the previous picture twice). A frame
+// whose picture did not change is not drawn, so a gap spanning d frames is late by only
+// gap - (d - 1) frames.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +27,12 @@ public:
     FrameLog(const FrameLog&) = delete;
     FrameLog& operator=(const FrameLog&) = delete;
 
+    /// The loop's steps for this frame became due `owedMs` ago; the picture is due a step later.
+    void stepsDue(double owedMs, double frameMs) {
+        if (!file_) return;
+        const auto ahead = std::chrono::duration<double, std::milli>(frameMs - owedMs);
+        pictureDue_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(ahead);
+    }
     void beforeStep() {
         if (file_) stepStart_ = threadCpuMs();
     }
@@ -40,8 +48,9 @@ public:
         if (!file_) return;
         const auto now = std::chrono::steady_clock::now();
         const double gap = havePresented_ ? std::chrono::duration<double, std::milli>(now - lastPresent_).count() : 0;
-        std::fprintf(file_, "%lld %.3f %.3f %.3f %.3f %.3f\n", frame, threadCpuMs() - cpuAtStart_, gap, stepCpu_,
-                     std::chrono::duration<double, std::milli>(now - wallAtStart_).count(), uploadMs_);
+        std::fprintf(file_, "%lld %.3f %.3f %.3f %.3f %.3f %.3f\n", frame, threadCpuMs() - cpuAtStart_, gap, stepCpu_,
+                     std::chrono::duration<double, std::milli>(now - wallAtStart_).count(), uploadMs_,
+                     std::chrono::duration<double, std::milli>(now - pictureDue_).count());
         stepCpu_ = 0;
         uploadMs_ = 0;
         lastPresent_ = now;
@@ -63,6 +72,7 @@ private:
     double cpuAtUploads_ = 0;
     double uploadMs_ = 0;
     std::chrono::steady_clock::time_point lastPresent_;
+    std::chrono::steady_clock::time_point pictureDue_;
     bool havePresented_ = false;
 };
 
