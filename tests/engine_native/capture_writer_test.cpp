@@ -21,7 +21,7 @@ constexpr int W = 64, H = 48;
 
 // The top half red, the bottom half blue.
 eng::CapturePixels twoBands() {
-    auto p = eng::CapturePixels::make(W, H, SDL_PIXELFORMAT_RGBA32, {});
+    auto p = eng::CapturePixels::make(W, H, SDL_PIXELFORMAT_RGBA32);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             std::uint8_t* px = p.bytes.get() + y * p.pitch + x * 4;

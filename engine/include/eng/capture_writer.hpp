@@ -25,10 +25,9 @@ struct CapturePixels {
     int pitch = 0;
     std::uint32_t format = 0;  ///< SDL_PIXELFORMAT_*
     std::unique_ptr<std::uint8_t[]> bytes;
-    std::size_t capacity = 0;  ///< bytes allocated (reused buffers may be larger than needed)
 
-    /// `width` x `height` four-byte pixels, reusing `spare`'s bytes when they are enough.
-    static CapturePixels make(int width, int height, std::uint32_t format, CapturePixels spare);
+    /// `width` x `height` four-byte pixels.
+    static CapturePixels make(int width, int height, std::uint32_t format);
 };
 
 /// Told on the thread that calls deliver() (or in write() itself when not threaded).
@@ -62,10 +61,6 @@ public:
     bool pending(const std::filesystem::path& path) const;
     /// Runs the `done` of every write finished since the last call, in the order they finished.
     void deliver();
-    /// The bytes of a finished write, for the next capture to fill (empty when there are none).
-    CapturePixels takeSpare();
-    /// Lets go of the spare bytes.
-    void dropSpare();
 
     /// Tests: runs on the worker before each write, so a test can hold a write while it looks.
     void setBeforeWrite(std::function<void()> hook);
@@ -92,7 +87,6 @@ private:
     std::map<std::string, int> pending_;     ///< writes reserved, queued or under way, by path
     std::map<std::string, bool> lastWrite_;  ///< how the latest finished write to each path went
     std::map<std::string, int> discarded_;  ///< writes under way whose file goes once written
-    CapturePixels spare_;
     std::function<void()> beforeWrite_;
     bool stopping_ = false;
     std::thread worker_;

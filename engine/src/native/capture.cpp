@@ -25,8 +25,8 @@ constexpr int maxSidePixels = 8192;
 constexpr std::uint32_t captureFormat = SDL_PIXELFORMAT_RGBA32;
 // About a third of a 1080 x 1080 capture a step: each band's copy stays a millisecond or two.
 constexpr std::size_t readbackBytesPerStep = 1536u << 10;
-// A target and its pixels kept this long after the last capture (the share picture follows the
-// play's end capture by a few seconds), then given back.
+// The target is kept this long after the last capture (the share picture follows the play's end
+// capture by a few seconds), then given back.
 constexpr long long keepTargetFrames = 600;
 
 void drawPicture(Renderer& r, DisplayObject& object, const Matrix& parentToRoot, const Bounds& area, double scale) {
@@ -77,14 +77,14 @@ bool renderToJpeg(Engine& engine, Captures& captures, DisplayObject& object, con
         captures.pending = Captures::Readback{path,
                                               quality,
                                               std::move(done),
-                                              CapturePixels::make(pw, ph, captureFormat, captures.writer.takeSpare()),
+                                              CapturePixels::make(pw, ph, captureFormat),
                                               0,
                                               engine.frame(),
                                               engine.drawnFrames()};
         if (!captures.window) captures.readBack(true);
         return true;
     }
-    CapturePixels pixels = CapturePixels::make(pw, ph, captureFormat, captures.writer.takeSpare());
+    CapturePixels pixels = CapturePixels::make(pw, ph, captureFormat);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.bytes.get(), pw, ph, 32, pixels.pitch, captureFormat);
     SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!sdl) {
@@ -173,7 +173,6 @@ void Captures::update(Engine& engine) {
     writer.deliver();
     if (!pending && target && frame - lastUsedFrame > keepTargetFrames) {
         releaseTarget();
-        writer.dropSpare();
     }
 }
 

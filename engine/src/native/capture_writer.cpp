@@ -11,20 +11,14 @@ namespace eng {
 
 namespace fs = std::filesystem;
 
-CapturePixels CapturePixels::make(int width, int height, std::uint32_t format, CapturePixels spare) {
+CapturePixels CapturePixels::make(int width, int height, std::uint32_t format) {
     CapturePixels p;
     p.width = width;
     p.height = height;
     p.pitch = width * 4;
     p.format = format;
-    const std::size_t need = static_cast<std::size_t>(p.pitch) * static_cast<std::size_t>(height);
-    if (spare.bytes && spare.capacity >= need) {
-        p.bytes = std::move(spare.bytes);
-        p.capacity = spare.capacity;
-    } else {
-        p.bytes.reset(new std::uint8_t[need]);  // left unzeroed: the readback fills every byte
-        p.capacity = need;
-    }
+    // Left unzeroed: the readback fills every byte.
+    p.bytes.reset(new std::uint8_t[static_cast<std::size_t>(p.pitch) * static_cast<std::size_t>(height)]);
     return p;
 }
 
@@ -67,7 +61,7 @@ void CaptureWriter::write(CapturePixels pixels, const fs::path& path, int qualit
             auto it = pending_.find(path.string());
             if (it != pending_.end() && --it->second <= 0) pending_.erase(it);
         }
-        lastWrite_[path.string()] = written;  // no spare kept: a capture here is rare and small
+        lastWrite_[path.string()] = written;
         lock.unlock();
         if (job.done) job.done(written);
         return;
@@ -125,15 +119,6 @@ void CaptureWriter::deliver() {
         if (f.done) f.done(f.written);
 }
 
-CapturePixels CaptureWriter::takeSpare() {
-    std::lock_guard lock(mutex_);
-    return std::move(spare_);
-}
-
-void CaptureWriter::dropSpare() {
-    CapturePixels gone = takeSpare();
-}
-
 void CaptureWriter::setBeforeWrite(std::function<void()> hook) {
     std::lock_guard lock(mutex_);
     beforeWrite_ = std::move(hook);
@@ -171,7 +156,6 @@ void CaptureWriter::finishedLocked(Job& job, bool written) {
     auto it = pending_.find(key);
     if (it != pending_.end() && --it->second <= 0) pending_.erase(it);
     finished_.push_back({std::move(job.done), written});
-    spare_ = std::move(job.pixels);
 }
 
 // The JPEG goes to "<name>.part" first: a reader that does not wait still never sees half a file.

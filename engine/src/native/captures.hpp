@@ -36,8 +36,8 @@ struct Captures {
     /// Reads the next rows of the pending readback (all of them with `all`), and hands the
     /// picture to the writer once every row is read.
     void readBack(bool all);
-    /// Once a step: continues the readback, tells finished writes, and lets the target and the
-    /// spare pixels go after a while without captures.
+    /// Once a step: continues the readback, tells finished writes, and lets the target go after
+    /// a while without captures.
     void update(Engine& engine);
     bool finish(const std::filesystem::path& path);
     void discard(const std::filesystem::path& path);
