@@ -9,6 +9,7 @@
 
 #include "eng/render.hpp"
 #include "fixture.hpp"
+#include "gl_canvas.hpp"
 
 using namespace eng;
 using enginetest::EngineTest;
@@ -17,31 +18,7 @@ using enginetest::Rgba;
 namespace {
 
 constexpr int canvasW = 160, canvasH = 120;
-
-// A GL renderer on a hidden offscreen window, drawing into a target texture.
-struct GlCanvas {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* sdl = nullptr;
-    SDL_Texture* target = nullptr;
-
-    explicit GlCanvas(const std::string& driver) {
-        int index = -1;
-        for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
-            SDL_RendererInfo info;
-            if (SDL_GetRenderDriverInfo(i, &info) == 0 && driver == info.name) index = i;
-        }
-        if (index < 0) return;
-        window = SDL_CreateWindow("masks", 0, 0, 16, 16, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-        if (window) sdl = SDL_CreateRenderer(window, index, SDL_RENDERER_ACCELERATED);
-        if (sdl) target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, canvasW, canvasH);
-    }
-    ~GlCanvas() {
-        if (target) SDL_DestroyTexture(target);
-        if (sdl) SDL_DestroyRenderer(sdl);
-        if (window) SDL_DestroyWindow(window);
-    }
-    bool ready() const { return target != nullptr; }
-};
+using GlCanvas = enginetest::GlCanvas<canvasW, canvasH>;
 
 struct Picture {
     std::vector<Uint8> rgba;

@@ -93,6 +93,9 @@ public:
     bool composesMasksOnGpu();
     /// Off keeps masked composites on the CPU (to compare the two ways).
     void allowMasksOnGpu(bool allow) { gpuMasksAllowed_ = allow; }
+    /// Off uploads JPEGs as RGBA like the rest, not as luma and chroma planes (to compare the two
+    /// ways; set before the first upload).
+    void allowPlanarPictures(bool allow) { planesWanted_ = allow; planes_ = -1; }
     /// Forgets composites of objects not drawn for a while (call once per drawn frame).
     void endFrame();
     /// Frees every texture (pictures, cached and owned textures, composites) that the last drawn
@@ -108,7 +111,8 @@ private:
     struct Composite;
     void dropDrawnBefore(long long frame);
     SDL_Texture* whiteTexture();
-    SDL_Texture* upload(SDL_Surface* raw);
+    SDL_Texture* upload(const std::string& path, SDL_Surface* raw);
+    bool planesAllowed();
     struct Upload;
     void uploadBand(Upload& u, int rows);
     SDL_Texture* finishUpload();
@@ -168,6 +172,8 @@ private:
     SDL_Texture* noCoverage_ = nullptr;
     int gpuMasks_ = -1;  ///< unknown until first asked
     bool gpuMasksAllowed_ = true;
+    int planes_ = -1;  ///< whether opaque pictures go up as planes; unknown until first asked
+    bool planesWanted_ = true;
     long long drawnFrames_ = 0;
     long long compositesBuilt_ = 0;
     bool dropPixels_ = false;

@@ -1,6 +1,7 @@
 #include "eng/render.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -29,26 +30,74 @@ void markIfOpaque(SDL_Texture* t, SDL_Surface* p) {
 
 bool isOpaque(SDL_Texture* t) { return SDL_GetTextureUserData(t) == &opaqueMark; }
 
-// An empty RGBA texture the picture's rows can be copied into; nullptr for a picture with a palette
+// A JPEG (decoded to three bytes a pixel, opaque) goes up as a luma plane and two chroma planes
+// of a quarter its size, which the driver turns back into colour as it samples: a byte and a
+// half a pixel where RGBA takes four. The game's JPEGs are soft backgrounds whose colour changes
+// slowly, so halving its resolution shows nowhere; crisp art is PNG and stays RGBA. The matrix is
+// JPEG's own full-range one. Even sizes only: the GL samples every plane over the same span, so an
+// odd size would shift the colour against the luma.
+bool planarFits(const std::string& path, SDL_Surface* p) {
+    auto endsWith = [&](const char* ext) {
+        const std::size_t n = std::strlen(ext);
+        return path.size() >= n && SDL_strcasecmp(path.c_str() + path.size() - n, ext) == 0;
+    };
+    return (endsWith(".jpg") || endsWith(".jpeg")) && p->format->format == SDL_PIXELFORMAT_RGB24 && p->w % 2 == 0 &&
+           p->h % 2 == 0 && !SDL_HasColorKey(p);
+}
+
+// An empty texture the picture's rows can be copied into; nullptr for a picture with a palette
 // or a colour key (SDL converts those whole) or a size the driver refuses.
-SDL_Texture* rgbaTextureFor(SDL_Renderer* sdl, SDL_Surface* p) {
+SDL_Texture* textureFor(SDL_Renderer* sdl, const std::string& path, SDL_Surface* p, bool planesAllowed) {
     if (p->format->palette || SDL_HasColorKey(p)) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p->w, p->h);
+    SDL_Texture* t = nullptr;
+    if (planesAllowed && planarFits(path, p)) {
+        SDL_SetYUVConversionMode(SDL_YUV_CONVERSION_JPEG);
+        t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_IYUV, SDL_TEXTUREACCESS_STATIC, p->w, p->h);
+    }
+    if (!t) t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p->w, p->h);
     markIfOpaque(t, p);
     return t;
 }
 
-// Rows [first, first + count) of the picture into its RGBA texture. Another layout (a JPEG's three
-// bytes a pixel) is converted a piece at a time through one small buffer, so no whole second copy
-// of a big picture is ever made.
+bool isPlanar(SDL_Texture* t) {
+    Uint32 format = 0;
+    return SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr) == 0 && format == SDL_PIXELFORMAT_IYUV;
+}
+
+// SDL's GL renderer sets a planar texture's sampling by binding each plane in turn on the active
+// unit and skips binding a texture it thinks is bound still: drawn again next, the picture would
+// sample its last chroma plane as luma. Binding and unbinding it through SDL makes SDL forget.
+void sampleWith(SDL_Texture* t, SDL_ScaleMode mode) {
+    SDL_SetTextureScaleMode(t, mode);
+    if (isPlanar(t) && SDL_GL_BindTexture(t, nullptr, nullptr) == 0) SDL_GL_UnbindTexture(t);
+}
+
+// Rows [first, first + count) of the picture into its texture. Another layout than the texture's
+// is converted a piece at a time through one small buffer, so no whole second copy of a big
+// picture is ever made. Planes take an even first row (two rows share a chroma row).
 void copyRows(SDL_Texture* t, SDL_Surface* p, int first, int count) {
     const auto* src = static_cast<const Uint8*>(p->pixels) + static_cast<std::ptrdiff_t>(first) * p->pitch;
+    constexpr int rowsAtOnce = 64;
+    if (isPlanar(t)) {
+        const int chromaWidth = (p->w + 1) / 2;
+        std::vector<Uint8> planes(static_cast<size_t>(p->w) * rowsAtOnce + static_cast<size_t>(chromaWidth) * rowsAtOnce);
+        for (int y = 0; y < count; y += rowsAtOnce) {
+            const int n = std::min(rowsAtOnce, count - y), chromaRows = (n + 1) / 2;
+            Uint8* luma = planes.data();
+            Uint8* u = luma + static_cast<size_t>(p->w) * n;
+            Uint8* v = u + static_cast<size_t>(chromaWidth) * chromaRows;
+            SDL_ConvertPixels(p->w, n, p->format->format, src + static_cast<std::ptrdiff_t>(y) * p->pitch, p->pitch,
+                              SDL_PIXELFORMAT_IYUV, luma, p->w);
+            SDL_Rect piece{0, first + y, p->w, n};
+            SDL_UpdateYUVTexture(t, &piece, luma, p->w, u, chromaWidth, v, chromaWidth);
+        }
+        return;
+    }
     if (p->format->format == SDL_PIXELFORMAT_RGBA32) {
         SDL_Rect band{0, first, p->w, count};
         SDL_UpdateTexture(t, &band, src, p->pitch);
         return;
     }
-    constexpr int rowsAtOnce = 64;
     std::vector<Uint8> rgba(static_cast<size_t>(p->w) * static_cast<size_t>(std::min(count, rowsAtOnce)) * 4);
     for (int y = 0; y < count; y += rowsAtOnce) {
         const int n = std::min(rowsAtOnce, count - y);
@@ -98,7 +147,7 @@ SDL_Texture* Renderer::texture(const std::string& path) {
     auto it = images_.find(path);
     if (it != images_.end()) {
         Picture& p = it->second;
-        if (p.undrawn && p.tex && smooth_) SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+        if (p.undrawn && p.tex && smooth_) sampleWith(p.tex, SDL_ScaleModeLinear);
         p.undrawn = false;
         p.lastDrawn = drawnFrames_;
         return p.tex;
@@ -106,7 +155,7 @@ SDL_Texture* Renderer::texture(const std::string& path) {
     SDL_Texture* t = nullptr;
     if (dropPixels_ && !assets_.holdsPixels(path)) {
         if (SDL_Surface* raw = assets_.decodeOnce(path)) {
-            t = upload(raw);
+            t = upload(path, raw);
             SDL_FreeSurface(raw);
         }
     } else if (SDL_Surface* s = assets_.surface(path)) {
@@ -115,7 +164,7 @@ SDL_Texture* Renderer::texture(const std::string& path) {
         if (t && dropPixels_) assets_.dropPixels(path);
     }
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    if (t && smooth_) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    if (t && smooth_) sampleWith(t, SDL_ScaleModeLinear);
     if (t) ++uploadsOnDraw_;
     images_[path] = Picture{t, drawnFrames_};
     return t;
@@ -136,7 +185,7 @@ std::size_t Renderer::uploadAhead(std::size_t budgetBytes) {
                 continue;
             }
             const std::size_t bytes = static_cast<std::size_t>(pixels->w) * static_cast<std::size_t>(pixels->h) * 4;
-            SDL_Texture* t = rgbaTextureFor(sdl_, pixels);
+            SDL_Texture* t = textureFor(sdl_, path, pixels, planesAllowed());
             if (!t) {  // a palette or colour key (or a refused size): in one piece, as SDL converts it
                 t = SDL_CreateTextureFromSurface(sdl_, pixels);
                 SDL_FreeSurface(pixels);
@@ -153,7 +202,8 @@ std::size_t Renderer::uploadAhead(std::size_t budgetBytes) {
         const std::size_t rowBytes = static_cast<std::size_t>(u.pixels->w) * 4;
         const std::size_t left = budgetBytes - spent;
         if (left < rowBytes && spent > 0) break;
-        const int rows = static_cast<int>(std::clamp<std::size_t>(left / rowBytes, 1, static_cast<std::size_t>(u.pixels->h - u.nextRow)));
+        int rows = static_cast<int>(std::clamp<std::size_t>(left / rowBytes, 1, static_cast<std::size_t>(u.pixels->h - u.nextRow)));
+        if (u.nextRow + rows < u.pixels->h && isPlanar(u.tex)) rows = std::max(2, rows & ~1);  // bands start on even rows
         uploadBand(u, rows);
         spent += rowBytes * static_cast<std::size_t>(rows);
         if (u.nextRow == u.pixels->h) made.push_back(finishUpload());
@@ -175,10 +225,10 @@ void Renderer::warm(const std::vector<SDL_Texture*>& textures) {
         // Flushed after each dot: now, not in the next present, and before the sampling changes.
         SDL_RenderCopyF(sdl_, t, nullptr, &dot);
         SDL_RenderFlush(sdl_);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        sampleWith(t, SDL_ScaleModeLinear);
         SDL_RenderCopyF(sdl_, t, nullptr, &dot);
         SDL_RenderFlush(sdl_);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        sampleWith(t, SDL_ScaleModeNearest);
         if (isOpaque(t)) {  // and the unblended draw a background gets
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
             SDL_RenderCopyF(sdl_, t, nullptr, &dot);
@@ -224,11 +274,22 @@ void Renderer::dropUploadedAheadAfter(double ms) {
 }
 
 // Straight from the decoder into the texture, converted on the way when it must be.
-SDL_Texture* Renderer::upload(SDL_Surface* raw) {
-    SDL_Texture* t = rgbaTextureFor(sdl_, raw);
+SDL_Texture* Renderer::upload(const std::string& path, SDL_Surface* raw) {
+    SDL_Texture* t = textureFor(sdl_, path, raw, planesAllowed());
     if (!t) return SDL_CreateTextureFromSurface(sdl_, raw);
     copyRows(t, raw, 0, raw->h);
     return t;
+}
+
+// Only a renderer that draws them on the GPU: SDL's software one would keep a second, RGB copy.
+bool Renderer::planesAllowed() {
+    if (planes_ < 0) {
+        SDL_RendererInfo info{};
+        planes_ = 0;
+        if (planesWanted_ && SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED))
+            for (Uint32 i = 0; i < info.num_texture_formats; ++i) planes_ |= info.texture_formats[i] == SDL_PIXELFORMAT_IYUV;
+    }
+    return planes_ == 1;
 }
 
 SDL_Texture* Renderer::cachedTexture(const std::string& key, const std::function<SDL_Surface*()>& make) {
@@ -361,6 +422,7 @@ std::size_t bytesOf(SDL_Texture* t) {
     Uint32 format = 0;
     int w = 0, h = 0;
     if (!t || SDL_QueryTexture(t, &format, nullptr, &w, &h) != 0) return 0;
+    if (format == SDL_PIXELFORMAT_IYUV) return static_cast<std::size_t>(w) * h + 2 * static_cast<std::size_t>((w + 1) / 2) * ((h + 1) / 2);
     return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * SDL_BYTESPERPIXEL(format);
 }
 }  // namespace
