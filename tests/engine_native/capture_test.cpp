@@ -180,3 +180,17 @@ TEST(Capture, InAWindowTwoCapturesInOneStepAreBothWhole) {
     expectStripes(first);
     expectStripes(second);
 }
+
+TEST(Capture, InAWindowACaptureDiscardedBeforeItIsReadBackLeavesNoFile) {
+    testsupport::Headless headless(desktopAt1280);
+    eng::Engine& engine = headless.engine();
+    stripes(engine);
+    const auto file = headless.dataDir() / "tmp" / "dropped.jpg";
+    bool told = false;
+    ASSERT_TRUE(engine.native().captureRect(0, 120, 320, 320, file, [&](bool) { told = true; }));
+    engine.native().discardCapture(file);
+    engine.runFrames(5);
+    EXPECT_FALSE(engine.native().finishCapture(file));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(told);
+}

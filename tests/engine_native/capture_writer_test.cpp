@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -43,13 +44,20 @@ bool isTwoBands(const fs::path& file) {
     return ok;
 }
 
-// Holds the worker before its next write until open() is called.
+// Holds the worker before each write until open() is called; reached() waits until the worker
+// is on its first write.
 struct Gate {
-    std::promise<void> opened;
+    std::promise<void> opened, entered;
     std::shared_future<void> waitFor = opened.get_future().share();
+    std::future<void> onFirst = entered.get_future();
+    std::atomic<bool> first{true};
     void hold(eng::CaptureWriter& writer) {
-        writer.setBeforeWrite([f = waitFor] { f.wait(); });
+        writer.setBeforeWrite([this, f = waitFor] {
+            if (first.exchange(false)) entered.set_value();
+            f.wait();
+        });
     }
+    void reached() { onFirst.wait(); }
     void open() { opened.set_value(); }
 };
 
@@ -127,6 +135,24 @@ TEST_F(CaptureWriterTest, QuittingWithWritesQueuedWritesThemAll) {
     gate.open();
     quitting.join();
     for (const char* name : {"1.jpg", "2.jpg", "3.jpg"}) EXPECT_TRUE(isTwoBands(file(name))) << name;
+}
+
+TEST_F(CaptureWriterTest, ADiscardedCaptureIsNotLeftBehindByAWriteUnderWayOrQueued) {
+    eng::CaptureWriter writer(true);
+    Gate gate;
+    gate.hold(writer);
+    int told = 0;
+    for (int i = 0; i < 2; ++i) writer.write(twoBands(), file("gone.jpg"), 90, [&](bool) { ++told; });
+    writer.write(twoBands(), file("kept.jpg"), 90);
+    gate.reached();  // the first is under way, the second queued
+    writer.discard(file("gone.jpg"));  // does not wait for the held write
+    gate.open();
+    EXPECT_TRUE(writer.finish(file("kept.jpg")));
+    EXPECT_FALSE(writer.finish(file("gone.jpg")));
+    EXPECT_FALSE(fs::exists(file("gone.jpg")));
+    EXPECT_FALSE(fs::exists(file("gone.jpg.part")));
+    writer.deliver();
+    EXPECT_EQ(told, 0);
 }
 
 TEST_F(CaptureWriterTest, WithoutAWorkerTheFileIsWrittenBeforeWriteReturns) {

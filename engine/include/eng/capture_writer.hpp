@@ -55,6 +55,9 @@ public:
     /// Waits until nothing is being written to `path`. True when the file exists and the last
     /// write to it (if any) succeeded.
     bool finish(const std::filesystem::path& path);
+    /// Gives up on `path`: writes queued for it are dropped, one under way is removed once done,
+    /// and the file goes. Nobody is told of them. Never waits.
+    void discard(const std::filesystem::path& path);
     /// True while a write to `path` is reserved, queued or under way.
     bool pending(const std::filesystem::path& path) const;
     /// Runs the `done` of every write finished since the last call, in the order they finished.
@@ -88,6 +91,7 @@ private:
     std::vector<Finished> finished_;
     std::map<std::string, int> pending_;     ///< writes reserved, queued or under way, by path
     std::map<std::string, bool> lastWrite_;  ///< how the latest finished write to each path went
+    std::map<std::string, int> discarded_;  ///< writes under way whose file goes once written
     CapturePixels spare_;
     std::function<void()> beforeWrite_;
     bool stopping_ = false;

@@ -169,6 +169,9 @@ public:
     bool saveGroup(Group& group, const std::filesystem::path& path, int jpegQuality = 90, CaptureDone onWritten = {});
     /// Waits until a capture to `path` is written; true when the file is there and complete.
     bool finishCapture(const std::filesystem::path& path);
+    /// Deletes a capture's file without waiting: one still being read back or written is dropped
+    /// (its `onWritten` is not told) or deleted once written.
+    void discardCapture(const std::filesystem::path& path);
 
 private:
     void emitAlertShown(const AlertInfo& info);

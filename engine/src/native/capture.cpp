@@ -74,8 +74,13 @@ bool renderToJpeg(Engine& engine, Captures& captures, DisplayObject& object, con
     captures.readBack(true);  // one capture in the target at a time
     if (drawOnScreenRenderer(engine, captures, object, parentToRoot, area, scale, pw, ph)) {
         captures.writer.reserve(path);
-        captures.pending = Captures::Readback{path, quality, std::move(done),
-                                              CapturePixels::make(pw, ph, captureFormat, captures.writer.takeSpare()), 0};
+        captures.pending = Captures::Readback{path,
+                                              quality,
+                                              std::move(done),
+                                              CapturePixels::make(pw, ph, captureFormat, captures.writer.takeSpare()),
+                                              0,
+                                              engine.frame(),
+                                              engine.drawnFrames()};
         if (!captures.window) captures.readBack(true);
         return true;
     }
@@ -158,8 +163,13 @@ void Captures::readBack(bool all) {
     writer.write(std::move(read.pixels), read.path, read.quality, std::move(read.done), true);
 }
 
-void Captures::update(long long frame) {
-    readBack(false);
+// Reading back waits until the driver has drawn the capture: not in the step that drew it, nor
+// in one caught up right after it before a frame was presented (unless there is no screen).
+void Captures::update(Engine& engine) {
+    const long long frame = engine.frame();
+    if (pending && frame > pending->frame &&
+        (engine.drawnFrames() > pending->drawn || frame > pending->frame + 1 || engine.backend().isHeadless()))
+        readBack(false);
     writer.deliver();
     if (!pending && target && frame - lastUsedFrame > keepTargetFrames) {
         releaseTarget();
@@ -170,6 +180,14 @@ void Captures::update(long long frame) {
 bool Captures::finish(const std::filesystem::path& path) {
     if (pending && pending->path == path) readBack(true);
     return writer.finish(path);
+}
+
+void Captures::discard(const std::filesystem::path& path) {
+    if (pending && pending->path == path) {
+        pending.reset();
+        writer.cancel(path);
+    }
+    writer.discard(path);
 }
 
 bool Native::captureRect(double x, double y, double w, double h, const std::filesystem::path& path, CaptureDone onWritten) {
@@ -187,5 +205,7 @@ bool Native::saveGroup(Group& group, const std::filesystem::path& path, int jpeg
 }
 
 bool Native::finishCapture(const std::filesystem::path& path) { return captures_->finish(path); }
+
+void Native::discardCapture(const std::filesystem::path& path) { captures_->discard(path); }
 
 }  // namespace eng

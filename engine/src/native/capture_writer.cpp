@@ -90,6 +90,25 @@ bool CaptureWriter::finish(const fs::path& path) {
     return fs::exists(path, ec);
 }
 
+void CaptureWriter::discard(const fs::path& path) {
+    const std::string key = path.string();
+    {
+        std::lock_guard lock(mutex_);
+        for (auto it = queue_.begin(); it != queue_.end();) {
+            if (it->path != path) {
+                ++it;
+                continue;
+            }
+            if (--pending_[key] <= 0) pending_.erase(key);
+            it = queue_.erase(it);
+        }
+        if (auto it = pending_.find(key); it != pending_.end()) discarded_[key] = it->second;
+    }
+    changed_.notify_all();
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
 bool CaptureWriter::pending(const fs::path& path) const {
     std::lock_guard lock(mutex_);
     return pending_.count(path.string()) > 0;
@@ -141,6 +160,13 @@ void CaptureWriter::work() {
 
 void CaptureWriter::finishedLocked(Job& job, bool written) {
     const std::string key = job.path.string();
+    if (auto gone = discarded_.find(key); gone != discarded_.end()) {
+        std::error_code ec;
+        fs::remove(job.path, ec);
+        written = false;
+        job.done = nullptr;
+        if (--gone->second <= 0) discarded_.erase(gone);
+    }
     lastWrite_[key] = written;
     auto it = pending_.find(key);
     if (it != pending_.end() && --it->second <= 0) pending_.erase(it);

@@ -27,6 +27,8 @@ struct Captures {
         CaptureDone done;
         CapturePixels pixels;
         int rowsRead = 0;
+        long long frame = 0;  ///< the step that drew it
+        long long drawn = 0;  ///< frames presented by then
     };
 
     /// The kept target for `sdl` at this size, made (or remade) if need be; nullptr on failure.
@@ -36,8 +38,9 @@ struct Captures {
     void readBack(bool all);
     /// Once a step: continues the readback, tells finished writes, and lets the target and the
     /// spare pixels go after a while without captures.
-    void update(long long frame);
+    void update(Engine& engine);
     bool finish(const std::filesystem::path& path);
+    void discard(const std::filesystem::path& path);
 
     const bool window;
     CaptureWriter writer;

@@ -51,7 +51,7 @@ Native::Native(Engine& engine) : engine_(engine), headless_(engine.config().head
 Native::~Native() = default;
 
 void Native::update() {
-    captures_->update(engine_.frame());
+    captures_->update(engine_);
     if (headless_) return;
     if (dialog_ && !alerts_.empty()) dialog_->keepOnTop();
     deliverDesktopAdEvents();

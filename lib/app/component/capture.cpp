@@ -49,8 +49,9 @@ void release(const std::string& handle) {
     if (!isLive(handle)) return;
     state().live.erase(handle);
     if (eng::hasCurrent()) {
-        eng::current().native().finishCapture(handle);  // a write under way would bring the file back
         eng::current().assets().forget(handle);
+        eng::current().native().discardCapture(handle);  // also one still being written
+        return;
     }
     std::error_code ec;
     std::filesystem::remove(handle, ec);

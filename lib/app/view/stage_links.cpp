@@ -23,10 +23,7 @@ nlohmann::json captureToTemporaryFile(int& serial) {
 }
 
 void removeTemporaryCapture(const nlohmann::json& capture) {
-    if (!capture.is_string()) return;
-    eng::current().native().finishCapture(capture.get<std::string>());  // not to be written after its removal
-    std::error_code ec;
-    std::filesystem::remove(capture.get<std::string>(), ec);
+    if (capture.is_string()) eng::current().native().discardCapture(capture.get<std::string>());
 }
 
 ProgressBarHandle tracedProgressBar(eng::Group& group) {
