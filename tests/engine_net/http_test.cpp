@@ -1,5 +1,6 @@
 #include "eng/net.hpp"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,13 @@
 #include "support/loopback_http.hpp"
 
 namespace {
+
+// Whether libcurl was in the process before any test ran, as it would be if it were linked.
+const bool curlLoadedAtStart = [] {
+    void* h = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+    if (h) dlclose(h);
+    return h != nullptr;
+}();
 
 using testsupport::closedPort;
 using testsupport::SilentPort;
@@ -88,8 +96,9 @@ TEST_F(HttpTest, GetAnswersOnALaterFrameWithStatusBodyAndHeaders) {
     LoopbackServer server;
     int calls = 0;
     eng::HttpResponse got;
+    EXPECT_FALSE(curlLoadedAtStart) << "libcurl is linked: its TLS libraries load with every start";
     headless.engine().runFrames(2);
-    EXPECT_FALSE(http().started());  // no TLS library set up for a session that never goes online
+    EXPECT_FALSE(http().started());  // nor set up, for a session that never goes online
     http().request(eng::HttpRequest::get(server.url("/hello")), [&](const eng::HttpResponse& r) {
         ++calls;
         got = r;

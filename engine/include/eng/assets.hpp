@@ -73,6 +73,11 @@ public:
     std::size_t decodedPictures() const;
     /// Greyscale pixels of a picture (mean of the colour channels times alpha), cached.
     std::shared_ptr<const MaskPixels> maskPixels(const std::string& path, bool quiet = false);
+    /// Starts decoding a mask's file on a worker, if decoding ahead is on and the file exists;
+    /// maskPixels() takes the result (waiting for it if the worker is on it).
+    void decodeMaskAhead(const std::string& path);
+    /// Masks decoded ahead (or found unreadable) and not taken yet.
+    std::size_t masksDecodedAheadWaiting() const;
     /// Drops a cached picture so that the next use reads the file again (a rewritten mask).
     void forget(const std::string& path);
 
@@ -91,6 +96,7 @@ private:
     std::map<std::string, std::pair<int, int>> sizes_;
     std::map<std::string, std::shared_ptr<const MaskPixels>> masks_;
     std::unique_ptr<DecodeAhead> ahead_;
+    std::unique_ptr<DecodeAhead> masksAhead_;  ///< apart, so that no mask is uploaded as a picture
     std::function<bool(const std::string&)> onScreen_;
     FontTable fontTable_;
     std::map<std::string, std::filesystem::path> fontFiles_;

@@ -20,6 +20,7 @@ Assets::Assets(std::filesystem::path assetDir) : dir_(std::move(assetDir)) {
 
 Assets::~Assets() {
     ahead_.reset();
+    masksAhead_.reset();
     for (auto& [k, s] : surfaces_)
         if (s) SDL_FreeSurface(s);
     for (auto& [k, f] : fonts_)
@@ -61,6 +62,8 @@ void Assets::setDecodeAhead(int workers, std::function<bool(const std::string&)>
     onScreen_ = std::move(onScreen);
 #ifndef __EMSCRIPTEN__  // the browser build has no threads
     if (workers > 0) ahead_ = std::make_unique<DecodeAhead>(workers);
+    masksAhead_.reset();
+    if (workers > 0) masksAhead_ = std::make_unique<DecodeAhead>(1);
 #else
     (void)workers;
 #endif
@@ -189,34 +192,60 @@ std::size_t Assets::decodedPictures() const {
 SDL_Surface* Assets::surface(const std::string& path) { return load(path, false); }
 SDL_Surface* Assets::surfaceIfPresent(const std::string& path) { return load(path, true); }
 
+namespace {
+
+std::shared_ptr<MaskPixels> greyOf(SDL_Surface* rgba) {
+    auto px = std::make_shared<MaskPixels>();
+    px->width = rgba->w;
+    px->height = rgba->h;
+    px->grey.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            const Uint8* p = row + x * 4;
+            int grey = (p[0] + p[1] + p[2]) / 3;
+            px->grey[static_cast<size_t>(y * rgba->w + x)] = static_cast<std::uint8_t>(grey * p[3] / 255);
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    return px;
+}
+
+}  // namespace
+
 std::shared_ptr<const MaskPixels> Assets::maskPixels(const std::string& path, bool quiet) {
     auto it = masks_.find(path);
     if (it != masks_.end()) return it->second;
-    SDL_Surface* s = load(path, quiet);
     std::shared_ptr<MaskPixels> px;
-    if (s) {
-        px = std::make_shared<MaskPixels>();
-        px->width = s->w;
-        px->height = s->h;
-        px->grey.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
-        SDL_LockSurface(s);
-        for (int y = 0; y < s->h; ++y) {
-            auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-            for (int x = 0; x < s->w; ++x) {
-                const Uint8* p = row + x * 4;
-                int grey = (p[0] + p[1] + p[2]) / 3;
-                px->grey[static_cast<size_t>(y * s->w + x)] = static_cast<std::uint8_t>(grey * p[3] / 255);
-            }
+    SDL_Surface* decoded = nullptr;
+    std::string error;
+    if (masksAhead_ && masksAhead_->take(path, decoded, error)) {
+        SDL_Surface* rgba = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (decoded) SDL_FreeSurface(decoded);
+        if (rgba) {
+            px = greyOf(rgba);
+            SDL_FreeSurface(rgba);
+        } else {
+            logLine("assets", "cannot read image " + resolve(path).string() + ": " + (error.empty() ? SDL_GetError() : error));
         }
-        SDL_UnlockSurface(s);
+    } else if (SDL_Surface* s = load(path, quiet)) {
+        px = greyOf(s);
         dropPixels(path);  // the grey copy is all a mask needs
     }
     masks_[path] = px;
     return px;
 }
 
+std::size_t Assets::masksDecodedAheadWaiting() const { return masksAhead_ ? masksAhead_->waiting() : 0; }
+
+void Assets::decodeMaskAhead(const std::string& path) {
+    if (masksAhead_ && !masks_.count(path) && exists(path)) masksAhead_->request(path, resolve(path));
+}
+
 void Assets::forget(const std::string& path) {
     if (ahead_) ahead_->drop(path);
+    if (masksAhead_) masksAhead_->drop(path);
     auto it = surfaces_.find(path);
     if (it != surfaces_.end()) {
         if (it->second) SDL_FreeSurface(it->second);

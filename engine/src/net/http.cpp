@@ -3,20 +3,17 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <mutex>
-
-#include <curl/curl.h>
 
 #include "eng/log.hpp"
+#include "net/curl_library.hpp"
 
 namespace eng {
 
 namespace {
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// Set once the first request loaded libcurl; every call into it comes after that.
+const CurlLibrary* lib = nullptr;
+const CurlLibrary& curl() { return *lib; }
 
 std::string trimLineEnd(std::string s) {
     while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
@@ -44,8 +41,8 @@ struct Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headerList) curl_slist_free_all(headerList);
+        if (easy) curl().easy_cleanup(easy);
+        if (headerList) curl().slist_free_all(headerList);
     }
 };
 
@@ -69,25 +66,25 @@ std::string lower(std::string s) {
 // Whether the URL names this machine: plain http is for talking to a local test server only.
 bool isLoopbackUrl(CURLU* url) {
     char* host = nullptr;
-    if (curl_url_get(url, CURLUPART_HOST, &host, 0) != CURLUE_OK) return false;
+    if (curl().url_get(url, CURLUPART_HOST, &host, 0) != CURLUE_OK) return false;
     const std::string name = lower(host);
-    curl_free(host);
+    curl().free(host);
     return name == "localhost" || name == "[::1]" || name.rfind("127.", 0) == 0;
 }
 
 // Empty when the URL may be fetched; otherwise why not.
 std::string refusal(const std::string& address) {
-    CURLU* url = curl_url();
+    CURLU* url = curl().url();
     std::string why;
     char* scheme = nullptr;
-    if (curl_url_set(url, CURLUPART_URL, address.c_str(), 0) != CURLUE_OK ||
-        curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) {
+    if (curl().url_set(url, CURLUPART_URL, address.c_str(), 0) != CURLUE_OK ||
+        curl().url_get(url, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) {
         why = "bad URL: " + address;
     } else if (lower(scheme) == "http" && !isLoopbackUrl(url)) {
         why = "plain http is only for this machine (localhost, 127.x.x.x, [::1]); use https: " + address;
     }
-    curl_free(scheme);
-    curl_url_cleanup(url);
+    curl().free(scheme);
+    curl().url_cleanup(url);
     return why;
 }
 
@@ -107,14 +104,14 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
 
 void setMethodAndBody(CURL* easy, const std::string& method, const std::string& body) {
     if (method == "GET") {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else if (method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        curl().easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else {
-        if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        if (method != "POST") curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
         if (method == "POST" || !body.empty()) {
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+            curl().easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+            curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
         }
     }
 }
@@ -122,31 +119,31 @@ void setMethodAndBody(CURL* easy, const std::string& method, const std::string& 
 // Certificate checks stay at curl's defaults (on); only the shape of the transfer is set here.
 bool configure(Transfer& t, const HttpRequest& req) {
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, req.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, req.timeoutMs);
+    curl().easy_setopt(e, CURLOPT_PRIVATE, &t);
+    curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, req.connectTimeoutMs);
+    curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, req.timeoutMs);
     // Published spreadsheets answer with a redirect to the export; follow it, to https only
     // (plain http only from a loopback test server, see refusal()).
     const bool plain = req.url.size() >= 5 && lower(req.url.substr(0, 5)) == "http:";
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, req.followRedirects ? 1L : 0L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, plain ? "http,https" : "https");
+    curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, req.followRedirects ? 1L : 0L);
+    curl().easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, plain ? "http,https" : "https");
     t.maxBodyBytes = req.maxBodyBytes;
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeaderLine);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-    if (curl_easy_setopt(e, CURLOPT_URL, req.url.c_str()) != CURLE_OK) return false;
+    curl().easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curl().easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeaderLine);
+    curl().easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    if (curl().easy_setopt(e, CURLOPT_URL, req.url.c_str()) != CURLE_OK) return false;
 
     for (const auto& [name, value] : req.headers)
-        t.headerList = curl_slist_append(t.headerList, (name + ": " + value).c_str());
+        t.headerList = curl().slist_append(t.headerList, (name + ": " + value).c_str());
     // curl would otherwise wait up to a second for "100 Continue" on larger bodies.
-    if (!hasHeader(req.headers, "Expect")) t.headerList = curl_slist_append(t.headerList, "Expect:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
+    if (!hasHeader(req.headers, "Expect")) t.headerList = curl().slist_append(t.headerList, "Expect:");
+    curl().easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
 
     t.requestBody = req.body;
     setMethodAndBody(e, req.method, t.requestBody);
@@ -164,19 +161,24 @@ struct Http::Impl {
 
     bool started = false;
 
-    // curl's global start loads and initialises its TLS library (megabytes of pages), which a
-    // session that never goes online should not pay for: it happens on the first request.
+    // Loading libcurl and its TLS libraries keeps megabytes of pages resident, which a session
+    // that never goes online should not pay for: it happens on the first request.
     void start() {
         if (started) return;
         started = true;
-        initCurlOnce();
-        multi = curl_multi_init();
+        std::string why;
+        lib = curlLibrary(why);
+        if (!lib) {
+            logLine("net", why + "; no request can be made");
+            return;
+        }
+        multi = curl().multi_init();
     }
     ~Impl() {
-        for (auto& [id, t] : running) curl_multi_remove_handle(multi, t->easy);
+        for (auto& [id, t] : running) curl().multi_remove_handle(multi, t->easy);
         running.clear();
         finished.clear();
-        if (multi) curl_multi_cleanup(multi);
+        if (multi) curl().multi_cleanup(multi);
     }
 
     void failAtOnce(std::unique_ptr<Transfer> t, std::string message) {
@@ -187,12 +189,12 @@ struct Http::Impl {
 
     void collectDone() {
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = curl().multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Transfer* raw = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+            curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
             CURLcode result = msg->data.result;
-            curl_multi_remove_handle(multi, msg->easy_handle);
+            curl().multi_remove_handle(multi, msg->easy_handle);
             auto it = running.find(raw->id);
             if (it == running.end()) continue;
             auto t = std::move(it->second);
@@ -213,11 +215,11 @@ struct Http::Impl {
         if (result != CURLE_OK) {
             t.response.isError = true;
             t.response.status = 0;
-            t.response.errorMessage = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result);
+            t.response.errorMessage = t.errorBuffer[0] ? t.errorBuffer : curl().easy_strerror(result);
             return;
         }
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         t.response.status = static_cast<int>(status);
     }
 };
@@ -232,7 +234,7 @@ HttpRequestId Http::request(HttpRequest req, Completion done) {
     t->done = std::move(done);
     HttpRequestId id = t->id;
     impl_->start();
-    t->easy = curl_easy_init();
+    t->easy = lib ? curl().easy_init() : nullptr;
     if (!t->easy || !impl_->multi) {
         impl_->failAtOnce(std::move(t), "could not set up a transfer");
         return id;
@@ -246,7 +248,7 @@ HttpRequestId Http::request(HttpRequest req, Completion done) {
         impl_->failAtOnce(std::move(t), "bad URL: " + req.url);
         return id;
     }
-    if (curl_multi_add_handle(impl_->multi, t->easy) != CURLM_OK) {
+    if (curl().multi_add_handle(impl_->multi, t->easy) != CURLM_OK) {
         impl_->failAtOnce(std::move(t), "could not start the transfer");
         return id;
     }
@@ -256,7 +258,7 @@ HttpRequestId Http::request(HttpRequest req, Completion done) {
 
 bool Http::cancel(HttpRequestId id) {
     if (auto it = impl_->running.find(id); it != impl_->running.end()) {
-        curl_multi_remove_handle(impl_->multi, it->second->easy);
+        curl().multi_remove_handle(impl_->multi, it->second->easy);
         impl_->running.erase(it);
         return true;
     }
@@ -274,8 +276,8 @@ bool Http::started() const { return impl_->started; }
 void Http::poll() {
     if (impl_->multi && !impl_->running.empty()) {
         int stillRunning = 0;
-        CURLMcode rc = curl_multi_perform(impl_->multi, &stillRunning);
-        if (rc != CURLM_OK) logLine("net", std::string("transfer loop failed: ") + curl_multi_strerror(rc));
+        CURLMcode rc = curl().multi_perform(impl_->multi, &stillRunning);
+        if (rc != CURLM_OK) logLine("net", std::string("transfer loop failed: ") + curl().multi_strerror(rc));
         impl_->collectDone();
     }
     // Completions may start or cancel requests. Only those finished before this point run now;

@@ -1,8 +1,10 @@
 // The stage places its ground, its hero and its bar in the step that first draws them, so none of
 // their pictures could be decoded ahead like a screen's that is placed early; asked for when the
 // stage is requested, they are decoded and uploaded while the screen before it fades out. So are
-// the sound effects, which the screens before it hold only once played.
+// the sound effects, which the screens before it hold only once played, and the blocks' hit
+// masks (all kinds: a stage's kinds are drawn as it builds, and a session soon uses them all).
 #include "app/component/block/heroes.hpp"
+#include "app/component/block/info.hpp"
 #include "app/component/ui/progressbar.hpp"
 #include "app/model/se.hpp"
 #include "app/model/user.hpp"
@@ -24,6 +26,7 @@ std::vector<std::string> picturesShownAtEntry(const nlohmann::json& record) {
 void decodeAheadOfEntry(const nlohmann::json& record) {
     auto& assets = eng::current().assets();
     for (const auto& path : picturesShownAtEntry(record)) assets.decodeAhead(path);
+    for (const auto& name : app::component::block::info::names()) assets.decodeMaskAhead(app::component::block::info::maskPath(name));
     app::model::se::prepareAll();
 }
 

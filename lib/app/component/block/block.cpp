@@ -114,7 +114,7 @@ BlockPtr create(const CreateArgs& args) {
     block->xScale = block->yScale = args.id > 45 ? 0.52 : 0.53;
     args.group.insert(block);
     // The block's art is written with its mask applied; the mask stays for the hit test.
-    if (auto mask = eng::loadMaskIfPresent("images/tafu/block/" + kind.name + "-mask2.png")) {
+    if (auto mask = eng::loadMaskIfPresent(info::maskPath(kind.name))) {
         mask->inPicture = true;
         block->setMask(mask);
     }

@@ -25,6 +25,8 @@ const std::vector<std::string>& names() {
     return list;
 }
 
+std::string maskPath(const std::string& name) { return "images/tafu/block/" + name + "-mask2.png"; }
+
 const BlockKind* byName(const std::string& name) {
     for (const BlockKind& k : LIST)
         if (k.name == name) return &k;

@@ -25,6 +25,9 @@ const BlockKind& kind(int id);
 /// The distinct kind names in order of first appearance in LIST (45 entries repeat "block3x3h").
 const std::vector<std::string>& names();
 
+/// The hit mask of a kind's picture (absent for kinds whose picture is their shape).
+std::string maskPath(const std::string& name);
+
 /// The first kind that carries this name, or nullptr.
 const BlockKind* byName(const std::string& name);
 
