@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "../result/game_fixture.hpp"
 #include "app/common/roundednumber.hpp"
@@ -15,6 +16,7 @@
 #include "app/component/panel/success.hpp"
 #include "app/component/sharesheet.hpp"
 #include "app/model/tutorial.hpp"
+#include "eng/assets.hpp"
 #include "eng/native.hpp"
 
 namespace share = app::component::panel::share;
@@ -89,6 +91,25 @@ TEST_F(Sharing, CameraComposesAndSavesThePictureThenShareHandsItOn) {
     EXPECT_NE(alerts()[0].message.find(picture().string()), std::string::npos);
     EXPECT_TRUE(playedSound("se_menu_01"));
     EXPECT_FALSE(successPanel->isRemoved()) << "the success panel stays";
+}
+
+// In a window the success panel has the share picture's mask decoded while it offers the camera,
+// and the panel the camera opens uses that one.
+TEST_F(Sharing, TheMaskDecodedWhileTheCameraIsOfferedIsThePicturesMask) {
+    auto& assets = engine().assets();
+    assets.setDecodeAhead(1);
+    successPanel = app::component::panel::success::create(
+        {{"mode", "level"}, {"level", 37}, {"isHard", false}, {"score", 620}, {"star", 3}});
+    for (int i = 0; i < 5000 && assets.masksDecodedAheadWaiting() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(assets.masksDecodedAheadWaiting(), 1u);
+    run(900);
+    tap(kCameraX, kCameraY);
+    sharePanel = topSharePanel();
+    ASSERT_NE(sharePanel, nullptr);
+    ASSERT_NE(sharePanel->preview()->mask(), nullptr);
+    EXPECT_EQ(assets.masksDecodedAheadWaiting(), 0u) << "the panel took another mask than the one decoded";
+    assets.setDecodeAhead(0);
 }
 
 TEST_F(Sharing, AndroidSharesTheGooglePlayLinkAndSaysNothingMore) {

@@ -8,6 +8,7 @@
 #include "app/component/effect/munu.hpp"
 #include "app/component/sharesheet.hpp"
 #include "app/model/se.hpp"
+#include "eng/assets.hpp"
 #include "eng/engine.hpp"
 #include "eng/input.hpp"
 #include "eng/native.hpp"
@@ -17,6 +18,10 @@ namespace app::component::panel::share {
 namespace {
 
 namespace rn = app::common::roundednumber;
+
+constexpr const char* PICTURE = "images/tafu/panel/img_share.png";
+constexpr const char* PICTURE_MASK = "images/mask/mask-640x640.png";
+constexpr const char* BODY = "images/tafu/panel/body-large.png";
 
 std::shared_ptr<eng::Image> image(eng::Group& parent, const std::string& path, double x, double y, double scale) {
     auto img = eng::newImage(parent, path, x, y);
@@ -75,14 +80,22 @@ std::shared_ptr<eng::Button> button(eng::Group& parent, const char* normal, cons
 
 std::shared_ptr<eng::Group> composePicture(const nlohmann::json& record) {
     auto picture = std::make_shared<eng::Group>();
-    image(*picture, "images/tafu/panel/img_share.png", 0, 0, 0.5);
-    if (auto mask = eng::loadMask("images/mask/mask-640x640.png")) {
+    image(*picture, PICTURE, 0, 0, 0.5);
+    if (auto mask = eng::loadMask(PICTURE_MASK)) {
         // The mask is drawn for the picture's pixels; the picture is shown at half size.
         mask->maskScaleX = mask->maskScaleY = 0.5;
         picture->setMask(mask);
     }
     addModeLabels(*picture, record);
     return picture;
+}
+
+// The mask is a 640 x 640 PNG decoded in the step that opens the panel, with its composite and
+// the picture's own save in the same frame: decoded now, that step only uses it.
+void prepare() {
+    auto& assets = eng::current().assets();
+    assets.decodeMaskAhead(PICTURE_MASK);
+    for (const char* path : {PICTURE, BODY}) assets.decodeAhead(path);
 }
 
 void SharePanel::open(const nlohmann::json& record) {
@@ -97,7 +110,7 @@ void SharePanel::open(const nlohmann::json& record) {
     blocker->addTouchListener([](const eng::TouchEvent&) { return true; });
     blocker->addTapListener([](const eng::TapEvent&) { return true; });
 
-    image(*this, "images/tafu/panel/body-large.png", 0, 0, 0.5);
+    image(*this, BODY, 0, 0, 0.5);
     eng::TextStyle style;
     style.font = "cinecaption";
     style.size = 14;

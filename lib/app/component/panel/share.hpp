@@ -17,6 +17,10 @@ inline constexpr double FADE_MS = 400;
 /// mask and the mode's labels, 320 units square, centred on its origin. Not inserted anywhere.
 std::shared_ptr<eng::Group> composePicture(const nlohmann::json& record);
 
+/// Has the picture's mask and the panel's biggest pictures decoded ahead, in a window: called
+/// while the camera button that opens the panel is offered.
+void prepare();
+
 class SharePanel : public eng::Group {
 public:
     eng::Button* closeButton() const { return close_.get(); }

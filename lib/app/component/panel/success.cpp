@@ -227,6 +227,7 @@ void SuccessPanel::buildShareButton() {
         share_->isVisible = false;
         return;
     }
+    share::prepare();
     camera->addTapListener([this](const eng::TapEvent&) {
         if (leaving_ || !app::common::panels::mayOpen("share")) return true;
         nlohmann::json shareRecord = nlohmann::json::object();
