@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "fixture.hpp"
+
 namespace enginetest {
 
 template <int W, int H>
@@ -32,6 +34,20 @@ struct GlCanvas {
     GlCanvas(const GlCanvas&) = delete;
     GlCanvas& operator=(const GlCanvas&) = delete;
     bool ready() const { return target != nullptr; }
+};
+
+/// An engine test with SDL's offscreen video driver up, for tests that make a GlCanvas.
+class OffscreenVideoTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        videoUp_ = SDL_VideoInit("offscreen") == 0;
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        if (videoUp_) SDL_VideoQuit();
+    }
+    bool videoUp_ = false;
 };
 
 }  // namespace enginetest

@@ -28,16 +28,8 @@ struct Picture {
     }
 };
 
-class GpuMasks : public EngineTest {
+class GpuMasks : public enginetest::OffscreenVideoTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        videoUp_ = SDL_VideoInit("offscreen") == 0;
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        if (videoUp_) SDL_VideoQuit();
-    }
 
     // Draws `object` into the canvas's target over an opaque background at two pixels a unit,
     // inside a clip, and reads it back; checks that the target, the clip and the content
@@ -84,7 +76,6 @@ protected:
         return Mask::fromPixels(30, 20, grey);
     }
 
-    bool videoUp_ = false;
 };
 
 }  // namespace

@@ -25,16 +25,8 @@ constexpr int pictureW = 40, pictureH = 600;
 constexpr int canvasW = pictureW, canvasH = pictureH;
 using GlCanvas = enginetest::GlCanvas<canvasW, canvasH>;
 
-class PlanarPictures : public EngineTest {
+class PlanarPictures : public enginetest::OffscreenVideoTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        videoUp_ = SDL_VideoInit("offscreen") == 0;
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        if (videoUp_) SDL_VideoQuit();
-    }
 
     // Red and green ramping, blue in stripes four rows high, as a JPEG (or an RGB PNG).
     void writeRgb(const std::string& name, int w = pictureW, int h = pictureH) {
@@ -63,7 +55,6 @@ protected:
         return rgba;
     }
 
-    bool videoUp_ = false;
 };
 
 }  // namespace
