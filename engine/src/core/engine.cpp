@@ -218,7 +218,7 @@ int Engine::run(long long maxFrames) {
         const double now = backend_->clockMs();
         const int owed = pacer.owedSteps(now);
         frameLog_->stepsDue(pacer.owedMs(), frameMs);
-        if (!backend_->vsync()) pictureStepsDueMs_ = now - pacer.owedMs();
+        if (owed > 0 && !backend_->vsync()) pictureStepsDueMs_ = now - pacer.owedMs();
         for (int i = 0; i < owed && more(); ++i) {
             frameLog_->beforeStep();
             step();
@@ -226,6 +226,7 @@ int Engine::run(long long maxFrames) {
         }
         if (owed > 0) {
             drawIfChanged();
+            pictureStepsDueMs_ = -1;  // an unchanged picture was not drawn: the next draw is not this one's
             uploadAhead();
         } else {
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::max(1.0, frameMs - pacer.owedMs())));
