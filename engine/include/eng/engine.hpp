@@ -175,6 +175,9 @@ public:
     /// pages the C library keeps of freed memory back to the system.
     void releaseFreedMemory();
     bool quitRequested() const { return quit_; }
+    /// In a window: the driver is readied for the states masked composites use, a few each frame
+    /// between frames (Renderer::askDriverWarmUp). Ask when a screen that shows them is coming.
+    void warmUpDriver();
 
     /// Runs fn at the next safe point (after the current pass), in order of request.
     void defer(std::function<void()> fn);

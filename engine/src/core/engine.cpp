@@ -306,12 +306,18 @@ void Engine::presentPaced() {
 // bounded share of a frame's time each (a few milliseconds under a software GL driver).
 void Engine::uploadAhead() {
     constexpr std::size_t uploadBytesPerFrame = 2u << 20;
+    constexpr auto driverWarmUpBudget = std::chrono::microseconds(1500);
     Renderer* r = backend_->renderer();
     if (!r) return;
     frameLog_->beforeUploads();
     r->uploadAhead(uploadBytesPerFrame);
     rasteriseTextsAhead();
+    r->warmDriverAhead(std::chrono::steady_clock::now() + driverWarmUpBudget);
     frameLog_->afterUploads();
+}
+
+void Engine::warmUpDriver() {
+    if (Renderer* r = backend_->renderer(); r && !backend_->isHeadless()) r->askDriverWarmUp();
 }
 
 // Walks the tree only after a text was made or changed unseen, and for about a millisecond and a
