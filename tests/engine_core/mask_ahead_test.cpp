@@ -26,8 +26,9 @@ TEST_F(MasksAhead, AMaskDecodedAheadIsTheFilesMask) {
     e.assets().setDecodeAhead(1);
     // Grey levels and alpha both count: a mask keeps mean colour times alpha.
     auto shade = [](int x, int y) { return Rgba{x * 20, x * 20, x * 20, y < 5 ? 255 : 128}; };
-    writePng("ahead.png", 12, 10, shade);
-    writePng("now.png", 12, 10, shade);
+    // 13 wide: the worker's grey rows are padded, so a row read at the wrong place shows.
+    writePng("ahead.png", 13, 10, shade);
+    writePng("now.png", 13, 10, shade);
     writePng("broken.png", 8, 8, [](int, int) { return Rgba{255, 255, 255, 255}; });
     std::filesystem::resize_file(dir_ / "assets" / "broken.png", 40);
 
@@ -40,7 +41,7 @@ TEST_F(MasksAhead, AMaskDecodedAheadIsTheFilesMask) {
     auto ahead = e.assets().maskPixels("ahead.png");
     auto now = e.assets().maskPixels("now.png");
     ASSERT_TRUE(ahead && now);
-    EXPECT_EQ(ahead->width, 12);
+    EXPECT_EQ(ahead->width, 13);
     EXPECT_EQ(ahead->height, 10);
     EXPECT_EQ(ahead->grey, now->grey);
     EXPECT_EQ(e.assets().masksDecodedAheadWaiting(), 1u);

@@ -22,6 +22,7 @@ struct SDL_Surface;
 namespace eng {
 
 class Assets;
+class DriverWarmUp;
 struct Screen;
 
 /// Pixel rectangle inside a texture.
@@ -103,6 +104,17 @@ public:
     /// Off uploads JPEGs as RGBA like the rest, not as luma and chroma planes (to compare the two
     /// ways; set before the first upload).
     void allowPlanarPictures(bool allow) { planesWanted_ = allow; planes_ = -1; }
+    /// Readies a GPU renderer's driver for drawing masked composites: from now on each call of
+    /// warmDriverAhead draws a few of the states they use where nothing shows, so that a driver
+    /// compiling a shader per state does it then, not in the frame that first shows one. Once
+    /// per renderer; nothing on a renderer that makes composites on the CPU.
+    void askDriverWarmUp();
+    /// Between frames, until `deadline` (at least one state): the asked warm-up's next states.
+    /// False when none is left (or none was asked).
+    bool warmDriverAhead(std::chrono::steady_clock::time_point deadline);
+    /// Warm-up states drawn so far, and how many the warm-up has.
+    std::size_t driverStatesWarmed() const { return warmedStates_; }
+    static std::size_t driverWarmUpStates();
     /// Forgets composites of objects not drawn for a while (call once per drawn frame).
     void endFrame();
     /// Frees every texture (pictures, cached and owned textures, composites) that the last drawn
@@ -193,6 +205,9 @@ private:
     long long compositesBuilt_ = 0;
     bool dropPixels_ = false;
     bool smooth_ = false;
+    std::unique_ptr<DriverWarmUp> warmUp_;
+    bool warmUpDone_ = false;
+    std::size_t warmedStates_ = 0;
 };
 
 }  // namespace eng

@@ -13,6 +13,10 @@
 
 namespace eng {
 
+namespace {
+SDL_Surface* greySurfaceOf(SDL_Surface* decoded, std::string& error);
+}
+
 Assets::Assets(std::filesystem::path assetDir) : dir_(std::move(assetDir)) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) logLine("assets", std::string("cannot start the font renderer: ") + TTF_GetError());
@@ -63,7 +67,7 @@ void Assets::setDecodeAhead(int workers, std::function<bool(const std::string&)>
 #ifndef __EMSCRIPTEN__  // the browser build has no threads
     if (workers > 0) ahead_ = std::make_unique<DecodeAhead>(workers);
     masksAhead_.reset();
-    if (workers > 0) masksAhead_ = std::make_unique<DecodeAhead>(1);
+    if (workers > 0) masksAhead_ = std::make_unique<DecodeAhead>(1, greySurfaceOf);
 #else
     (void)workers;
 #endif
@@ -194,21 +198,50 @@ SDL_Surface* Assets::surfaceIfPresent(const std::string& path) { return load(pat
 
 namespace {
 
+// A mask keeps each pixel's mean colour times its alpha, a byte a pixel, rows `pitch` apart.
+void greyRows(SDL_Surface* rgba, Uint8* out, int pitch) {
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        Uint8* to = out + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            const Uint8* p = row + x * 4;
+            int grey = (p[0] + p[1] + p[2]) / 3;
+            to[x] = static_cast<std::uint8_t>(grey * p[3] / 255);
+        }
+    }
+    SDL_UnlockSurface(rgba);
+}
+
 std::shared_ptr<MaskPixels> greyOf(SDL_Surface* rgba) {
     auto px = std::make_shared<MaskPixels>();
     px->width = rgba->w;
     px->height = rgba->h;
     px->grey.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x) {
-            const Uint8* p = row + x * 4;
-            int grey = (p[0] + p[1] + p[2]) / 3;
-            px->grey[static_cast<size_t>(y * rgba->w + x)] = static_cast<std::uint8_t>(grey * p[3] / 255);
-        }
-    }
-    SDL_UnlockSurface(rgba);
+    greyRows(rgba, px->grey.data(), rgba->w);
+    return px;
+}
+
+// The mask worker's part: the grey made where the file was decoded, handed over as a surface of
+// a byte a pixel, so that the main thread only copies it.
+SDL_Surface* greySurfaceOf(SDL_Surface* decoded, std::string& error) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    SDL_Surface* grey = rgba ? SDL_CreateRGBSurfaceWithFormat(0, rgba->w, rgba->h, 8, SDL_PIXELFORMAT_INDEX8) : nullptr;
+    if (grey) greyRows(rgba, static_cast<Uint8*>(grey->pixels), grey->pitch);
+    if (!grey) error = SDL_GetError();
+    if (rgba) SDL_FreeSurface(rgba);
+    return grey;
+}
+
+std::shared_ptr<MaskPixels> maskFromGreySurface(SDL_Surface* grey) {
+    auto px = std::make_shared<MaskPixels>();
+    px->width = grey->w;
+    px->height = grey->h;
+    px->grey.resize(static_cast<size_t>(grey->w) * static_cast<size_t>(grey->h));
+    for (int y = 0; y < grey->h; ++y)
+        std::memcpy(px->grey.data() + static_cast<size_t>(y) * grey->w, static_cast<const Uint8*>(grey->pixels) + y * grey->pitch,
+                    static_cast<size_t>(grey->w));
     return px;
 }
 
@@ -221,11 +254,9 @@ std::shared_ptr<const MaskPixels> Assets::maskPixels(const std::string& path, bo
     SDL_Surface* decoded = nullptr;
     std::string error;
     if (masksAhead_ && masksAhead_->take(path, decoded, error)) {
-        SDL_Surface* rgba = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-        if (decoded) SDL_FreeSurface(decoded);
-        if (rgba) {
-            px = greyOf(rgba);
-            SDL_FreeSurface(rgba);
+        if (decoded) {
+            px = maskFromGreySurface(decoded);
+            SDL_FreeSurface(decoded);
         } else {
             logLine("assets", "cannot read image " + resolve(path).string() + ": " + (error.empty() ? SDL_GetError() : error));
         }
@@ -240,7 +271,7 @@ std::shared_ptr<const MaskPixels> Assets::maskPixels(const std::string& path, bo
 std::size_t Assets::masksDecodedAheadWaiting() const { return masksAhead_ ? masksAhead_->waiting() : 0; }
 
 void Assets::decodeMaskAhead(const std::string& path) {
-    if (masksAhead_ && !masks_.count(path) && exists(path)) masksAhead_->request(path, resolve(path));
+    if (masksAhead_ && !masks_.count(path) && !masksAhead_->has(path) && exists(path)) masksAhead_->request(path, resolve(path));
 }
 
 void Assets::forget(const std::string& path) {

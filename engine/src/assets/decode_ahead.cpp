@@ -28,7 +28,7 @@ SDL_Surface* decode(const std::filesystem::path& file, std::string& error) {
 
 }  // namespace
 
-DecodeAhead::DecodeAhead(int workers) {
+DecodeAhead::DecodeAhead(int workers, Finish finish) : finish_(std::move(finish)) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);  // on this thread, before any worker decodes
     for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
 }
@@ -69,6 +69,7 @@ void DecodeAhead::work() {
         lock.unlock();
         std::string error;
         SDL_Surface* picture = decode(file, error);
+        if (picture && finish_) picture = finish_(picture, error);
         lock.lock();
         it = jobs_.find(key);
         if (it == jobs_.end() || it->second.state != State::decoding) {
@@ -122,6 +123,11 @@ void DecodeAhead::forgetLocked(std::map<std::string, Job>::iterator it) {
     if (it->second.state == State::queued) queue_.erase(std::remove(queue_.begin(), queue_.end(), it->first), queue_.end());
     if (it->second.picture) SDL_FreeSurface(it->second.picture);
     jobs_.erase(it);  // a worker decoding it frees what it makes
+}
+
+bool DecodeAhead::has(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    return jobs_.count(key) > 0;
 }
 
 void DecodeAhead::drop(const std::string& key) {

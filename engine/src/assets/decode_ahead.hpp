@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -19,7 +20,10 @@ namespace eng {
 
 class DecodeAhead {
 public:
-    explicit DecodeAhead(int workers);
+    /// What a worker does to a decoded picture before handing it over (it owns both; nullptr
+    /// with `error` set when it cannot).
+    using Finish = std::function<SDL_Surface*(SDL_Surface* decoded, std::string& error)>;
+    explicit DecodeAhead(int workers, Finish finish = {});
     ~DecodeAhead();
     DecodeAhead(const DecodeAhead&) = delete;
     DecodeAhead& operator=(const DecodeAhead&) = delete;
@@ -42,6 +46,8 @@ public:
     void dropUntakenAfter(double ms);
     /// Pictures decoded and not taken yet (for tests).
     std::size_t waiting() const;
+    /// Whether `key` is queued, being decoded or decoded and not taken.
+    bool has(const std::string& key) const;
 
 private:
     enum class State { queued, decoding, done };
@@ -60,6 +66,7 @@ private:
     std::map<std::string, Job> jobs_;
     std::deque<std::string> queue_;
     std::deque<std::string> done_;  ///< decoded pictures, oldest first (some may be gone since)
+    Finish finish_;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -214,8 +215,10 @@ int Engine::run(long long maxFrames) {
             pacer.restart(backend_->clockMs());  // a paused app does not catch up on the time it was away
             continue;
         }
-        const int owed = pacer.owedSteps(backend_->clockMs());
+        const double now = backend_->clockMs();
+        const int owed = pacer.owedSteps(now);
         frameLog_->stepsDue(pacer.owedMs(), frameMs);
+        if (owed > 0 && !backend_->vsync()) pictureStepsDueMs_ = now - pacer.owedMs();
         for (int i = 0; i < owed && more(); ++i) {
             frameLog_->beforeStep();
             step();
@@ -223,6 +226,7 @@ int Engine::run(long long maxFrames) {
         }
         if (owed > 0) {
             drawIfChanged();
+            pictureStepsDueMs_ = -1;  // an unchanged picture was not drawn: the next draw is not this one's
             uploadAhead();
         } else {
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::max(1.0, frameMs - pacer.owedMs())));
@@ -270,7 +274,7 @@ void Engine::drawIfChanged() {
     }
     frameLog_->beforeDraw();
     draw();
-    backend_->present();
+    presentPaced();
     frameLog_->afterPresent(frame_);
     assets_->afterFrame();
     ++drawnFrames_;
@@ -279,16 +283,41 @@ void Engine::drawIfChanged() {
     if (releaseAfterDraw_) releaseFreedMemory();
 }
 
+// Without a display that waits for its refresh, a finished picture waits for the pacer's phase
+// after its steps came due, so pictures reach the screen on a steady beat whatever their fill took.
+void Engine::presentPaced() {
+    const double dueMs = std::exchange(pictureStepsDueMs_, -1.0);
+    if (dueMs < 0) {
+        backend_->present();
+        return;
+    }
+    backend_->finishDrawing();
+    const double readyMs = backend_->clockMs();
+    presentPacer_.ready(readyMs - dueMs);
+    const double waitMs = dueMs + presentPacer_.phaseMs() - readyMs;
+    if (waitMs > 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(waitMs));
+        frameLog_->waitedForPhase(backend_->clockMs() - readyMs);
+    }
+    backend_->present();
+}
+
 // Right after a present the next frame is furthest away: pictures decoded ahead go up then, a
 // bounded share of a frame's time each (a few milliseconds under a software GL driver).
 void Engine::uploadAhead() {
     constexpr std::size_t uploadBytesPerFrame = 2u << 20;
+    constexpr auto driverWarmUpBudget = std::chrono::microseconds(1500);
     Renderer* r = backend_->renderer();
     if (!r) return;
     frameLog_->beforeUploads();
     r->uploadAhead(uploadBytesPerFrame);
     rasteriseTextsAhead();
+    r->warmDriverAhead(std::chrono::steady_clock::now() + driverWarmUpBudget);
     frameLog_->afterUploads();
+}
+
+void Engine::warmUpDriver() {
+    if (Renderer* r = backend_->renderer(); r && !backend_->isHeadless()) r->askDriverWarmUp();
 }
 
 // Walks the tree only after a text was made or changed unseen, and for about a millisecond and a

@@ -11,23 +11,15 @@
 
 #include "eng/display.hpp"
 #include "eng/render.hpp"
+#include "render/blends.hpp"
 
 namespace eng {
 
 namespace {
 constexpr int uploadRows = 64;  // rows converted and uploaded at a time
 
-// target = target * coverage, colour and alpha alike.
-SDL_BlendMode multiplyByCoverage() {
-    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                      SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-}
-
-// What SDL's blending leaves in a target cleared to transparent is premultiplied colour.
-SDL_BlendMode premultipliedOver() {
-    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-}
+using blends::multiplyByCoverage;
+using blends::premultipliedOver;
 
 // Puts back what drawing into a composite changes on the SDL renderer: the target (a capture may
 // be drawing into one; going back to a texture resets SDL's clip), the clip and the draw colour.

@@ -11,6 +11,7 @@
 #include "eng/assets.hpp"
 #include "eng/engine.hpp"
 #include "render/composite.hpp"
+#include "render/driver_warmup.hpp"
 
 namespace eng {
 
@@ -112,6 +113,7 @@ void copyRows(SDL_Texture* t, SDL_Surface* p, int first, int count) {
 Renderer::Renderer(SDL_Renderer* sdl, Assets& assets) : sdl_(sdl), assets_(assets) {}
 
 Renderer::~Renderer() {
+    warmUp_.reset();
     composites_.clear();
     if (uploading_) {
         SDL_FreeSurface(uploading_->pixels);

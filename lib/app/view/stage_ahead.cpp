@@ -3,6 +3,7 @@
 // stage is requested, they are decoded and uploaded while the screen before it fades out. So are
 // the sound effects, which the screens before it hold only once played, and the blocks' hit
 // masks (all kinds: a stage's kinds are drawn as it builds, and a session soon uses them all).
+// The stage is the first screen to draw masked composites: the driver is readied for them too.
 #include "app/component/block/heroes.hpp"
 #include "app/component/block/info.hpp"
 #include "app/component/ui/progressbar.hpp"
@@ -28,6 +29,7 @@ void decodeAheadOfEntry(const nlohmann::json& record) {
     for (const auto& path : picturesShownAtEntry(record)) assets.decodeAhead(path);
     for (const auto& name : app::component::block::info::names()) assets.decodeMaskAhead(app::component::block::info::maskPath(name));
     app::model::se::prepareAll();
+    eng::current().warmUpDriver();
 }
 
 }  // namespace app::view::stage

@@ -1,0 +1,183 @@
+// A GL driver that builds its shaders on the CPU (Mesa's llvmpipe) compiles one for each new
+// combination of texture format, sampling, blend and target format the first time it draws it:
+// a millisecond or more each. The stage's first frame is the first to draw masked composites,
+// so it met a dozen of them at once. Drawn here a few a frame while the screen before the stage
+// leaves, they are ready when it comes. A GPU with real shaders pays a few tiny draws.
+//
+// Nothing shows: the composite states are drawn into a private target of a few pixels, and the draws onto
+// the screen are single transparent pixels in blends that leave what is under a transparent
+// pixel as it was (the next frame clears the screen anyway).
+#include "render/driver_warmup.hpp"
+
+#include "eng/render.hpp"
+
+#include <array>
+#include <vector>
+
+#include "render/blends.hpp"
+
+namespace eng {
+
+struct WarmState {
+    enum class Into { composite, screen } into;
+    Uint32 format;
+    SDL_ScaleMode sampling;
+    SDL_BlendMode blend;  ///< SDL_BLENDMODE_INVALID: the custom blends below, by index
+    int custom = -1;
+};
+
+namespace {
+
+using Into = WarmState::Into;
+constexpr int multiply = 0, premultiplied = 1;
+
+SDL_BlendMode blendOf(const WarmState& s) {
+    if (s.custom == multiply) return blends::multiplyByCoverage();
+    if (s.custom == premultiplied) return blends::premultipliedOver();
+    return s.blend;
+}
+
+// What a composite is drawn with: pictures (RGBA) and texts (ARGB, as SDL_ttf makes them) in
+// either sampling, a JPEG's planes (a capture draws the background), a composite inside another,
+// and the mask's coverage multiplying it. Then the composite drawn on the screen, and texts.
+constexpr auto N = SDL_ScaleModeNearest;
+constexpr auto L = SDL_ScaleModeLinear;
+constexpr auto BLEND = SDL_BLENDMODE_BLEND;
+constexpr auto NONE = SDL_BLENDMODE_NONE;
+constexpr auto CUSTOM = SDL_BLENDMODE_INVALID;
+const std::array<WarmState, 16> statesToWarm{{
+    {Into::composite, SDL_PIXELFORMAT_ABGR8888, N, BLEND},
+    {Into::composite, SDL_PIXELFORMAT_ABGR8888, L, BLEND},
+    {Into::composite, SDL_PIXELFORMAT_ARGB8888, N, BLEND},
+    {Into::composite, SDL_PIXELFORMAT_ARGB8888, L, BLEND},
+    {Into::composite, SDL_PIXELFORMAT_IYUV, N, NONE},
+    {Into::composite, SDL_PIXELFORMAT_IYUV, L, NONE},
+    {Into::composite, SDL_PIXELFORMAT_IYUV, N, BLEND},
+    {Into::composite, SDL_PIXELFORMAT_IYUV, L, BLEND},
+    {Into::composite, SDL_PIXELFORMAT_ABGR8888, N, CUSTOM, premultiplied},
+    {Into::composite, SDL_PIXELFORMAT_ABGR8888, L, CUSTOM, multiply},
+    {Into::composite, SDL_PIXELFORMAT_ABGR8888, N, CUSTOM, multiply},
+    {Into::screen, SDL_PIXELFORMAT_UNKNOWN, N, CUSTOM, premultiplied},  // the composite itself
+    {Into::screen, SDL_PIXELFORMAT_UNKNOWN, L, CUSTOM, premultiplied},
+    {Into::screen, SDL_PIXELFORMAT_ARGB8888, N, BLEND},
+    {Into::screen, SDL_PIXELFORMAT_ARGB8888, L, BLEND},
+    {Into::screen, SDL_PIXELFORMAT_ABGR8888, L, BLEND},
+}};
+
+// A driver may compile other code for a texture whose sides are powers of two; the game's
+// pictures, texts and composites seldom are, so neither are these.
+constexpr int side = 6;
+
+// A small texture of transparent black (for planes: black).
+SDL_Texture* smallTexture(SDL_Renderer* sdl, Uint32 format) {
+    SDL_Texture* t = SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_STATIC, side, side);
+    if (!t) return nullptr;
+    if (format == SDL_PIXELFORMAT_IYUV) {
+        const std::vector<Uint8> luma(side * side, 0), chroma(side * side / 4, 128);
+        SDL_UpdateYUVTexture(t, nullptr, luma.data(), side, chroma.data(), side / 2, chroma.data(), side / 2);
+    } else {
+        const std::vector<Uint8> clear(side * side * 4, 0);
+        SDL_UpdateTexture(t, nullptr, clear.data(), side * 4);
+    }
+    return t;
+}
+
+// Puts back the target, the clip and the draw colour.
+class RendererState {
+public:
+    explicit RendererState(SDL_Renderer* sdl) : sdl_(sdl), target_(SDL_GetRenderTarget(sdl)) {
+        clipped_ = SDL_RenderIsClipEnabled(sdl) == SDL_TRUE;
+        SDL_RenderGetClipRect(sdl, &clip_);
+        SDL_GetRenderDrawColor(sdl, &r_, &g_, &b_, &a_);
+    }
+    ~RendererState() {
+        if (SDL_GetRenderTarget(sdl_) != target_) SDL_SetRenderTarget(sdl_, target_);
+        SDL_RenderSetClipRect(sdl_, clipped_ ? &clip_ : nullptr);
+        SDL_SetRenderDrawColor(sdl_, r_, g_, b_, a_);
+    }
+    RendererState(const RendererState&) = delete;
+    RendererState& operator=(const RendererState&) = delete;
+
+private:
+    SDL_Renderer* sdl_;
+    SDL_Texture* target_;
+    bool clipped_ = false;
+    SDL_Rect clip_{};
+    Uint8 r_ = 0, g_ = 0, b_ = 0, a_ = 0;
+};
+
+}  // namespace
+
+DriverWarmUp::~DriverWarmUp() {
+    if (composite_) SDL_DestroyTexture(composite_);
+}
+
+std::size_t DriverWarmUp::states() { return statesToWarm.size(); }
+
+bool DriverWarmUp::drawUntil(std::chrono::steady_clock::time_point deadline) {
+    do {
+        if (!drawNext()) return false;
+    } while (std::chrono::steady_clock::now() < deadline);
+    return next_ < statesToWarm.size();
+}
+
+// One state, flushed to the driver at once: its shader is compiled now, not in the next frame.
+// A state the renderer refuses (a format or blend it lacks) is skipped.
+bool DriverWarmUp::drawNext() {
+    if (next_ >= statesToWarm.size()) return false;
+    const WarmState& s = statesToWarm[next_++];
+    {
+        RendererState keep(sdl_);
+        if (!composite_) composite_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, side, side);
+        if (!composite_) {  // no targets, so no composites drawn on the GPU to warm for
+            SDL_ClearError();
+            next_ = statesToWarm.size();
+            return false;
+        }
+        draw(s);
+        SDL_ClearError();
+    }
+    if (next_ == statesToWarm.size()) {
+        SDL_DestroyTexture(composite_);
+        composite_ = nullptr;
+    }
+    return true;
+}
+
+void DriverWarmUp::draw(const WarmState& s) {
+    const bool ofComposite = s.format == SDL_PIXELFORMAT_UNKNOWN;
+    SDL_Texture* drawn = ofComposite ? composite_ : smallTexture(sdl_, s.format);
+    if (!drawn) return;
+    if (SDL_SetTextureBlendMode(drawn, blendOf(s)) == 0 && SDL_SetTextureScaleMode(drawn, s.sampling) == 0 &&
+        SDL_SetRenderTarget(sdl_, s.into == Into::composite || ofComposite ? composite_ : nullptr) == 0) {
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+        if (SDL_GetRenderTarget(sdl_) == composite_) SDL_RenderClear(sdl_);
+        const SDL_FRect whole{0, 0, side, side}, dot{0, 0, 1, 1};
+        if (s.into == Into::composite) {
+            SDL_RenderCopyF(sdl_, drawn, nullptr, &whole);
+        } else if (SDL_SetRenderTarget(sdl_, nullptr) == 0) {
+            SDL_RenderCopyF(sdl_, drawn, nullptr, &dot);
+        }
+        SDL_RenderFlush(sdl_);
+    }
+    if (!ofComposite) SDL_DestroyTexture(drawn);
+}
+
+std::size_t Renderer::driverWarmUpStates() { return DriverWarmUp::states(); }
+
+void Renderer::askDriverWarmUp() {
+    if (!warmUp_ && !warmUpDone_ && composesMasksOnGpu()) warmUp_ = std::make_unique<DriverWarmUp>(sdl_);
+}
+
+bool Renderer::warmDriverAhead(std::chrono::steady_clock::time_point deadline) {
+    if (!warmUp_) return false;
+    const bool more = warmUp_->drawUntil(deadline);
+    warmedStates_ = warmUp_->drawn();
+    if (!more) {
+        warmUp_.reset();
+        warmUpDone_ = true;
+    }
+    return more;
+}
+
+}  // namespace eng
