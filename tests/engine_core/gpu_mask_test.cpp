@@ -59,6 +59,20 @@ protected:
         return p;
     }
 
+    // Draws `object` with `r` into the canvas's target at two pixels a unit over an opaque
+    // background and reads it back.
+    Picture drawWith(GlCanvas& canvas, Renderer& r, DisplayObject& object) {
+        SDL_SetRenderTarget(canvas.sdl, canvas.target);
+        r.setContentToPixels(Matrix::scale(2, 2));
+        r.clear({0.2, 0.4, 0.6, 1});
+        object.draw(r, Matrix{}, 1);
+        Picture p;
+        p.rgba.resize(static_cast<size_t>(canvasW) * canvasH * 4);
+        EXPECT_EQ(SDL_RenderReadPixels(canvas.sdl, nullptr, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), canvasW * 4), 0);
+        SDL_SetRenderTarget(canvas.sdl, nullptr);
+        return p;
+    }
+
     // A 60 x 40 picture: colour ramps, with a transparent band and a half-transparent one.
     std::string rampPicture() {
         return writePng("ramp.png", 60, 40, [](int x, int y) {
@@ -135,6 +149,51 @@ TEST_F(GpuMasks, ASoftMaskComposedOnTheGpuMatchesTheCpuComposite) {
             EXPECT_GT(shown, 500) << where << ": the masked picture shows";
             EXPECT_EQ(cpu.at(c.cutX, c.cutY).r, 51) << where << ": the CPU composite keeps what the mask cuts";
             EXPECT_EQ(gpu.at(c.cutX, c.cutY).r, 51) << where << ": the GPU composite keeps what the mask cuts";
+        }
+    }
+    if (drivers == 0) GTEST_SKIP() << "no GL renderer on the offscreen video driver";
+}
+
+// A composite made ahead (the share picture's, while its panel is a tap away) is the one the draw
+// then uses, it looks as one made in that draw, and one freed after its draw is made again.
+TEST_F(GpuMasks, ACompositeMadeAheadIsTheOneDrawnAndLooksAsOneMadeInTheDraw) {
+    start();
+    if (!videoUp_) GTEST_SKIP() << "SDL's offscreen video driver is not available: " << SDL_GetError();
+    auto holder = std::make_shared<Group>();
+    auto image = newImage(*holder, rampPicture(), 40, 30);
+    auto mask = softEdgedMask();
+    mask->maskX = 14;
+    mask->maskScaleX = mask->maskScaleY = 1.5;
+    holder->setMask(mask);
+
+    int drivers = 0;
+    for (const char* driver : {"opengl", "opengles2"}) {
+        GlCanvas canvas(driver);
+        if (!canvas.ready()) continue;
+        ++drivers;
+        for (bool onGpu : {true, false}) {
+            SCOPED_TRACE(std::string(driver) + (onGpu ? ", on the GPU" : ", on the CPU"));
+            Renderer fresh(canvas.sdl, engine_->assets());
+            fresh.allowMasksOnGpu(onGpu);
+            const Picture madeInTheDraw = drawWith(canvas, fresh, *holder);
+            EXPECT_EQ(fresh.compositesBuilt(), 1);
+
+            Renderer ahead(canvas.sdl, engine_->assets());
+            ahead.allowMasksOnGpu(onGpu);
+            ahead.setContentToPixels(Matrix::scale(2, 2));
+            EXPECT_FALSE(ahead.composeAhead(*image, Matrix{})) << "no mask, no composite";
+            EXPECT_TRUE(ahead.composeAhead(*holder, Matrix{}));
+            EXPECT_FALSE(ahead.composeAhead(*holder, Matrix{})) << "made once";
+            const Picture drawn = drawWith(canvas, ahead, *holder);
+            EXPECT_EQ(ahead.compositesBuilt(), 1) << "the draw made its own composite";
+            EXPECT_EQ(drawn.rgba, madeInTheDraw.rgba);
+
+            ahead.dropCompositeMadeAhead(*holder, Matrix{});
+            drawWith(canvas, ahead, *holder);
+            EXPECT_EQ(ahead.compositesBuilt(), 2) << "the composite made ahead was not freed";
+            ahead.dropCompositeMadeAhead(*holder, Matrix{});
+            drawWith(canvas, ahead, *holder);
+            EXPECT_EQ(ahead.compositesBuilt(), 2) << "one made in a draw is kept";
         }
     }
     if (drivers == 0) GTEST_SKIP() << "no GL renderer on the offscreen video driver";

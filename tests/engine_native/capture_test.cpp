@@ -194,3 +194,45 @@ TEST(Capture, InAWindowACaptureDiscardedBeforeItIsReadBackLeavesNoFile) {
     EXPECT_FALSE(fs::exists(file));
     EXPECT_FALSE(told);
 }
+
+TEST(Capture, InAWindowATargetMadeAheadIsTheOneUsedAndGoesOnceNothingExpectsOne) {
+    testsupport::Headless headless(desktopAt1280);
+    eng::Engine& engine = headless.engine();
+    eng::Native& native = engine.native();
+    stripes(engine);
+    const auto file = headless.dataDir() / "tmp" / "ahead.jpg";
+
+    native.prepareCapture(320, 320);
+    engine.runFrames(2);
+    EXPECT_FALSE(native.holdsCaptureTarget()) << "not made in the steps right after the asking one";
+    engine.runFrames(60);
+    ASSERT_TRUE(native.holdsCaptureTarget());
+    EXPECT_EQ(native.captureTargetsMade(), 1);
+    ASSERT_TRUE(native.captureRect(0, 120, 320, 320, file));
+    EXPECT_EQ(native.captureTargetsMade(), 1) << "the capture made a target of its own";
+    ASSERT_TRUE(native.finishCapture(file));
+    expectStripes(file);  // drawn into a target that was cleared ahead: nothing of that shows
+    EXPECT_FALSE(native.holdsCaptureTarget()) << "read back and nothing expected: the target is let go";
+
+    // A capture before the target is made uses up what was expected: nothing is made after it.
+    native.prepareCapture(320, 320);
+    ASSERT_TRUE(native.captureRect(0, 120, 320, 320, file));
+    EXPECT_EQ(native.captureTargetsMade(), 2);
+    engine.runFrames(60);
+    EXPECT_EQ(native.captureTargetsMade(), 2);
+    EXPECT_FALSE(native.holdsCaptureTarget());
+
+    // Expected again while it is read back: kept; then forgotten: let go.
+    ASSERT_TRUE(native.captureRect(0, 120, 320, 320, file));
+    native.prepareCapture(320, 320);
+    engine.runFrames(60);
+    EXPECT_TRUE(native.holdsCaptureTarget());
+    EXPECT_EQ(native.captureTargetsMade(), 3);
+    native.forgetCapture();
+    EXPECT_FALSE(native.holdsCaptureTarget());
+    native.prepareCapture(320, 320);
+    native.forgetCapture();
+    engine.runFrames(60);
+    EXPECT_FALSE(native.holdsCaptureTarget());
+    EXPECT_EQ(native.captureTargetsMade(), 3);
+}

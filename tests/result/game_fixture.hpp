@@ -39,13 +39,15 @@ protected:
         game.reset();
     }
 
-    /// A fresh install on a screen of that many pixels.
-    void boot(int pixelWidth = 320, int pixelHeight = 480) {
+    /// A fresh install on a screen of that many pixels; `window`: configured as in a window
+    /// (captures read back over the next steps, work made ahead), on the headless backend.
+    void boot(int pixelWidth = 320, int pixelHeight = 480, bool window = false) {
         app::component::capture::reset();
         game.reset();
         game = std::make_unique<testsupport::Headless>([=](eng::EngineConfig& c) {
             c.pixelWidth = pixelWidth;
             c.pixelHeight = pixelHeight;
+            c.headless = !window;
         });
         app::model::se::load();
         app::view::registerScenes(engine().scenes(), app::view::stage::tracedLinks());

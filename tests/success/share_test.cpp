@@ -18,6 +18,7 @@
 #include "app/model/tutorial.hpp"
 #include "eng/assets.hpp"
 #include "eng/native.hpp"
+#include "eng/render.hpp"
 
 namespace share = app::component::panel::share;
 namespace rn = app::common::roundednumber;
@@ -110,6 +111,35 @@ TEST_F(Sharing, TheMaskDecodedWhileTheCameraIsOfferedIsThePicturesMask) {
     ASSERT_NE(sharePanel->preview()->mask(), nullptr);
     EXPECT_EQ(assets.masksDecodedAheadWaiting(), 0u) << "the panel took another mask than the one decoded";
     assets.setDecodeAhead(0);
+}
+
+// In a window the picture's composite is made while the camera is offered: the step that opens
+// the panel and saves the picture makes none, and the picture is the one a composite made in the
+// save gives.
+TEST_F(Sharing, InAWindowThePicturesCompositeIsMadeWhileTheCameraIsOffered) {
+    boot(320, 480, true);
+    app::model::tutorial::markRead("stage1");
+    const json record = {{"mode", "level"}, {"level", 37}, {"isHard", false}, {"score", 620}, {"star", 3}};
+    successPanel = app::component::panel::success::create(record);
+    run(900);
+    eng::Renderer& renderer = *engine().backend().renderer();
+    const long long before = renderer.compositesBuilt();
+    engine().input().injectTouch(eng::TouchPhase::began, 0, kCameraX, kCameraY);
+    engine().input().injectTouch(eng::TouchPhase::ended, 0, kCameraX, kCameraY);
+    engine().runFrames(1);
+    ASSERT_NE(topSharePanel(), nullptr);
+    EXPECT_EQ(renderer.compositesBuilt(), before) << "the step opening the panel made the picture's composite";
+    ASSERT_TRUE(engine().native().finishCapture(picture()));
+
+    const auto unprepared = game->dataDir() / "tmp" / "unprepared.jpg";
+    auto again = share::composePicture(record);
+    ASSERT_TRUE(engine().native().saveGroup(*again, unprepared));
+    ASSERT_TRUE(engine().native().finishCapture(unprepared));
+    auto bytes = [](const std::filesystem::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes(picture()), bytes(unprepared));
 }
 
 TEST_F(Sharing, AndroidSharesTheGooglePlayLinkAndSaysNothingMore) {

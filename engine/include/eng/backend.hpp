@@ -31,6 +31,8 @@ public:
     virtual bool active() const { return true; }
     /// Sleeps until an event arrives or ms pass.
     virtual void waitEvent(int ms) { (void)ms; }
+    /// Waits until the frame just drawn is complete, so that present() has only to show it.
+    virtual void finishDrawing() {}
     /// Shows the frame just drawn.
     virtual void present() {}
     /// Milliseconds of real time (the window) since an arbitrary start.

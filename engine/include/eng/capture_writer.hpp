@@ -77,7 +77,7 @@ private:
         bool written = false;
     };
     void work();
-    bool writeFile(const Job& job) const;
+    bool writeFile(Job& job) const;
     void finishedLocked(Job& job, bool written);
 
     mutable std::mutex mutex_;

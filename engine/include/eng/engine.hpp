@@ -14,6 +14,7 @@
 #include "eng/assets.hpp"
 #include "eng/backend.hpp"
 #include "eng/object.hpp"
+#include "eng/present_pacer.hpp"
 
 namespace eng {
 
@@ -192,6 +193,7 @@ public:
     static constexpr int maxOwedFrames = 4;
 
 private:
+    void presentPaced();
     void uploadAhead();
     void rasteriseTextsAhead();
     void runDeferred();
@@ -218,6 +220,8 @@ private:
     std::unique_ptr<Native> native_;
     std::unique_ptr<Http> http_;
     std::unique_ptr<FrameLog> frameLog_;
+    PresentPacer presentPacer_{frameMs * 0.6};
+    double pictureStepsDueMs_ = -1;  ///< when the steps of the picture about to be drawn came due; -1: show at once
     std::vector<std::function<void()>> deferred_;
     std::vector<std::function<void()>> backgroundHooks_;
     bool mustDraw_ = true;

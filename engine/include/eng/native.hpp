@@ -167,6 +167,19 @@ public:
                      CaptureDone onWritten = {});
     /// Renders a group offscreen (its bounds, at device resolution) and saves it as a JPEG.
     bool saveGroup(Group& group, const std::filesystem::path& path, int jpegQuality = 90, CaptureDone onWritten = {});
+    /// In a window, makes ahead what a captureRect or saveGroup of w x h content units will need
+    /// and is slow to make (its target texture), in a later step of its own; kept until a
+    /// capture has used it and been read back, or until forgetCapture().
+    void prepareCapture(double w, double h);
+    /// In a window, makes ahead what saveGroup(group) will draw and is slow to make (the group's
+    /// masked composite): call it in the steps before saveGroup; each call makes at most that
+    /// one and keeps it. True when this call made it.
+    bool prepareSaveGroup(Group& group);
+    /// No capture is expected any more: a target made ahead and idle is let go.
+    void forgetCapture();
+    /// Target textures made for captures so far, and whether one is held now (figures, tests).
+    long long captureTargetsMade() const;
+    bool holdsCaptureTarget() const;
     /// Waits until a capture to `path` is written; true when the file is there and complete.
     bool finishCapture(const std::filesystem::path& path);
     /// Deletes a capture's file without waiting: one still being read back or written is dropped

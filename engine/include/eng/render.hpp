@@ -87,6 +87,13 @@ public:
     /// Draws an object with its mask through a composite rebuilt only when the object's content,
     /// its mask, the mask's placement or the resolution changes.
     void drawMasked(DisplayObject& obj, const Matrix& m, double alpha);
+    /// Makes the composite drawing a masked `obj` through `m` would use, ahead of that draw, and
+    /// keeps it as if drawn now (call it each frame until the draw to keep it). Returns whether
+    /// it made one (false: it was there already, or obj draws without a composite).
+    bool composeAhead(DisplayObject& obj, const Matrix& m);
+    /// Frees the composite composeAhead made for drawing `obj` through `m`, once that draw is
+    /// done (a saved picture's, which nothing draws again); one made otherwise stays.
+    void dropCompositeMadeAhead(DisplayObject& obj, const Matrix& m);
     /// Composites made so far (on the GPU or as a CPU pass over their pixels).
     long long compositesBuilt() const { return compositesBuilt_; }
     /// Whether masked composites are drawn by this renderer into target textures (one that can,
@@ -136,6 +143,14 @@ private:
     SDL_Texture* buildComposite(DisplayObject& obj, double scale, Bounds local, int pw, int ph);
     SDL_Texture* buildCompositeOnGpu(DisplayObject& obj, double scale, Bounds local, int pw, int ph);
     SDL_Texture* coverageTexture(const Mask& mask);
+    struct CompositeKey {
+        std::size_t signature = 0;
+        Bounds local;
+        double scale = 0;
+        int pw = 0, ph = 0;
+    };
+    bool compositeKey(DisplayObject& obj, const Matrix& m, CompositeKey& key);
+    Composite* compositeFor(DisplayObject& obj, const Matrix& m);
     SDL_Texture* noCoverageTexture();
 
     SDL_Renderer* sdl_;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <string_view>
 
 #include <SDL.h>
 
@@ -62,7 +63,12 @@ public:
             return false;
         }
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(sdl_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        if (SDL_GetRendererInfo(sdl_, &info) == 0) {
+            // SDL reports the vsync it asked for; the driver may have ignored it (a swap interval of 0).
+            const bool gl = std::string_view(info.name).substr(0, 6) == "opengl";
+            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (!gl || SDL_GL_GetSwapInterval() != 0);
+            if (gl) glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+        }
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
         renderer_ = std::make_unique<Renderer>(sdl_, assets);
         return true;
@@ -76,6 +82,11 @@ public:
 
     bool active() const override { return !minimised_ && focused_ && !background_; }
     void waitEvent(int ms) override { SDL_WaitEventTimeout(nullptr, ms); }
+    void finishDrawing() override {
+        if (!sdl_) return;
+        SDL_RenderFlush(sdl_);
+        if (glFinish_) glFinish_();
+    }
     void present() override {
         if (sdl_) SDL_RenderPresent(sdl_);
     }
@@ -250,6 +261,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     bool videoUp_ = false;
     bool vsync_ = false;
+    void (*glFinish_)() = nullptr;  ///< the GL renderer's, to finish a frame before it is shown
     bool minimised_ = false;
     bool focused_ = true;
     bool background_ = false;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -214,8 +215,10 @@ int Engine::run(long long maxFrames) {
             pacer.restart(backend_->clockMs());  // a paused app does not catch up on the time it was away
             continue;
         }
-        const int owed = pacer.owedSteps(backend_->clockMs());
+        const double now = backend_->clockMs();
+        const int owed = pacer.owedSteps(now);
         frameLog_->stepsDue(pacer.owedMs(), frameMs);
+        if (owed > 0 && !backend_->vsync()) pictureStepsDueMs_ = now - pacer.owedMs();
         for (int i = 0; i < owed && more(); ++i) {
             frameLog_->beforeStep();
             step();
@@ -223,6 +226,7 @@ int Engine::run(long long maxFrames) {
         }
         if (owed > 0) {
             drawIfChanged();
+            pictureStepsDueMs_ = -1;  // an unchanged picture was not drawn: the next draw is not this one's
             uploadAhead();
         } else {
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::max(1.0, frameMs - pacer.owedMs())));
@@ -270,13 +274,32 @@ void Engine::drawIfChanged() {
     }
     frameLog_->beforeDraw();
     draw();
-    backend_->present();
+    presentPaced();
     frameLog_->afterPresent(frame_);
     assets_->afterFrame();
     ++drawnFrames_;
     drawnSignature_ = signature;
     mustDraw_ = false;
     if (releaseAfterDraw_) releaseFreedMemory();
+}
+
+// Without a display that waits for its refresh, a finished picture waits for the pacer's phase
+// after its steps came due, so pictures reach the screen on a steady beat whatever their fill took.
+void Engine::presentPaced() {
+    const double dueMs = std::exchange(pictureStepsDueMs_, -1.0);
+    if (dueMs < 0) {
+        backend_->present();
+        return;
+    }
+    backend_->finishDrawing();
+    const double readyMs = backend_->clockMs();
+    presentPacer_.ready(readyMs - dueMs);
+    const double waitMs = dueMs + presentPacer_.phaseMs() - readyMs;
+    if (waitMs > 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(waitMs));
+        frameLog_->waitedForPhase(backend_->clockMs() - readyMs);
+    }
+    backend_->present();
 }
 
 // Right after a present the next frame is furthest away: pictures decoded ahead go up then, a

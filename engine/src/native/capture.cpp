@@ -25,9 +25,6 @@ constexpr int maxSidePixels = 8192;
 constexpr std::uint32_t captureFormat = SDL_PIXELFORMAT_RGBA32;
 // About a third of a 1080 x 1080 capture a step: each band's copy stays a millisecond or two.
 constexpr std::size_t readbackBytesPerStep = 1536u << 10;
-// The target is kept this long after the last capture (the share picture follows the play's end
-// capture by a few seconds), then given back.
-constexpr long long keepTargetFrames = 600;
 
 void drawPicture(Renderer& r, DisplayObject& object, const Matrix& parentToRoot, const Bounds& area, double scale) {
     r.setContentToPixels(Matrix::scale(scale, scale) * Matrix::translate(-area.xMin, -area.yMin));
@@ -42,7 +39,7 @@ bool drawOnScreenRenderer(Engine& engine, Captures& captures, DisplayObject& obj
     Renderer* screen = engine.backend().renderer();
     SDL_Renderer* sdl = screen ? screen->sdl() : nullptr;
     if (!sdl || SDL_RenderTargetSupported(sdl) != SDL_TRUE) return false;
-    SDL_Texture* target = captures.targetFor(sdl, pw, ph, engine.frame());
+    SDL_Texture* target = captures.targetFor(sdl, pw, ph);
     if (!target) return false;
     SDL_Texture* before = SDL_GetRenderTarget(sdl);
     if (SDL_SetRenderTarget(sdl, target) != 0) return false;
@@ -105,6 +102,22 @@ bool renderToJpeg(Engine& engine, Captures& captures, DisplayObject& object, con
 
 double deviceScale(Engine& engine) { return engine.screen().scale > 0 ? engine.screen().scale : 1; }
 
+// Runs `use` on the screen's renderer mapped as a save of `group` maps it, with the group's
+// matrix to the root; false when there is no screen renderer.
+template <typename Use>
+bool asSaved(Engine& engine, Group& group, Use use) {
+    Renderer* screen = engine.backend().renderer();
+    if (!screen) return false;
+    const Matrix saved = screen->contentToPixels();
+    const Bounds area = group.worldBounds();
+    const double scale = deviceScale(engine);
+    screen->setContentToPixels(Matrix::scale(scale, scale) * Matrix::translate(-area.xMin, -area.yMin));
+    const Matrix parentToRoot = group.parent() ? group.parent()->worldTransform() : Matrix{};
+    const bool result = use(*screen, parentToRoot * group.localTransform());
+    screen->setContentToPixels(saved);
+    return result;
+}
+
 }  // namespace
 
 Captures::Captures(bool inWindow) : window(inWindow), writer(inWindow) {}
@@ -114,16 +127,64 @@ Captures::~Captures() {
     releaseTarget();
 }
 
-SDL_Texture* Captures::targetFor(SDL_Renderer* sdl, int w, int h, long long frame) {
-    lastUsedFrame = frame;
-    if (target && owner == sdl && width == w && height == h) return target;
-    releaseTarget();
-    target = SDL_CreateTexture(sdl, captureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!target) return nullptr;
-    owner = sdl;
-    width = w;
-    height = h;
+SDL_Texture* Captures::targetFor(SDL_Renderer* sdl, int w, int h) {
+    expected.reset();
+    if (!target || owner != sdl || width != w || height != h) {
+        releaseTarget();
+        target = SDL_CreateTexture(sdl, captureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!target) return nullptr;
+        ++targetsMade;
+        owner = sdl;
+        width = w;
+        height = h;
+    }
+    targetCleared = true;  // the capture draws into it
     return target;
+}
+
+void Captures::expect(int w, int h, long long frame) {
+    if (!window) return;
+    expected = Expected{w, h, frame + expectDelaySteps};
+}
+
+void Captures::forget() {
+    expected.reset();
+    if (!pending) releaseTarget();
+}
+
+// A fresh target costs the driver a few milliseconds to make and as many again the first time it
+// is drawn into (its pages zeroed and faulted in): each in a step of its own, ahead of the capture.
+void Captures::makeExpected(Engine& engine) {
+    Renderer* screen = engine.backend().renderer();
+    SDL_Renderer* sdl = screen ? screen->sdl() : nullptr;
+    if (!sdl || SDL_RenderTargetSupported(sdl) != SDL_TRUE) {
+        expected.reset();
+        return;
+    }
+    if (!target || owner != sdl || width != expected->width || height != expected->height) {
+        releaseTarget();
+        target = SDL_CreateTexture(sdl, captureFormat, SDL_TEXTUREACCESS_TARGET, expected->width, expected->height);
+        if (!target) {
+            expected.reset();
+            return;
+        }
+        ++targetsMade;
+        owner = sdl;
+        width = expected->width;
+        height = expected->height;
+        return;
+    }
+    if (targetCleared) return;
+    SDL_Texture* before = SDL_GetRenderTarget(sdl);
+    Uint8 r, g, b, a;
+    SDL_GetRenderDrawColor(sdl, &r, &g, &b, &a);
+    if (SDL_SetRenderTarget(sdl, target) == 0) {
+        SDL_SetRenderDrawColor(sdl, 255, 255, 255, 255);
+        SDL_RenderClear(sdl);
+    }
+    SDL_SetRenderTarget(sdl, before);
+    SDL_SetRenderDrawColor(sdl, r, g, b, a);
+    targetCleared = true;
 }
 
 void Captures::releaseTarget() {
@@ -131,6 +192,7 @@ void Captures::releaseTarget() {
     target = nullptr;
     owner = nullptr;
     width = height = 0;
+    targetCleared = false;
 }
 
 void Captures::readBack(bool all) {
@@ -159,7 +221,7 @@ void Captures::readBack(bool all) {
     if (r.rowsRead < r.pixels.height) return;
     Readback read = std::move(r);
     pending.reset();
-    if (!window) releaseTarget();  // a headless run keeps no textures between captures
+    if (!expected) releaseTarget();  // nothing needs it any more (a headless run never keeps it)
     writer.write(std::move(read.pixels), read.path, read.quality, std::move(read.done), true);
 }
 
@@ -171,9 +233,7 @@ void Captures::update(Engine& engine) {
         (engine.drawnFrames() > pending->drawn || frame > pending->frame + 1 || engine.backend().isHeadless()))
         readBack(false);
     writer.deliver();
-    if (!pending && target && frame - lastUsedFrame > keepTargetFrames) {
-        releaseTarget();
-    }
+    if (!pending && expected && frame > expected->from) makeExpected(engine);
 }
 
 bool Captures::finish(const std::filesystem::path& path) {
@@ -199,9 +259,31 @@ bool Native::captureRect(double x, double y, double w, double h, const std::file
 bool Native::saveGroup(Group& group, const std::filesystem::path& path, int jpegQuality, CaptureDone onWritten) {
     engine_.trace().emit("save-group", {{"path", path.string()}});
     Matrix parentToRoot = group.parent() ? group.parent()->worldTransform() : Matrix{};
-    return renderToJpeg(engine_, *captures_, group, parentToRoot, group.worldBounds(), deviceScale(engine_), path,
-                        jpegQuality, std::move(onWritten));
+    const bool drawn = renderToJpeg(engine_, *captures_, group, parentToRoot, group.worldBounds(), deviceScale(engine_),
+                                    path, jpegQuality, std::move(onWritten));
+    // Its composite made ahead served this save only.
+    asSaved(engine_, group, [&group](Renderer& r, const Matrix& m) {
+        r.dropCompositeMadeAhead(group, m);
+        return true;
+    });
+    return drawn;
 }
+
+void Native::prepareCapture(double w, double h) {
+    const double scale = deviceScale(engine_);
+    captures_->expect(static_cast<int>(std::lround(w * scale)), static_cast<int>(std::lround(h * scale)), engine_.frame());
+}
+
+bool Native::prepareSaveGroup(Group& group) {
+    if (!captures_->window) return false;
+    return asSaved(engine_, group, [&group](Renderer& r, const Matrix& m) { return r.composeAhead(group, m); });
+}
+
+void Native::forgetCapture() { captures_->forget(); }
+
+long long Native::captureTargetsMade() const { return captures_->targetsMade; }
+
+bool Native::holdsCaptureTarget() const { return captures_->target != nullptr; }
 
 bool Native::finishCapture(const std::filesystem::path& path) { return captures_->finish(path); }
 

@@ -158,13 +158,32 @@ void CaptureWriter::finishedLocked(Job& job, bool written) {
     finished_.push_back({std::move(job.done), written});
 }
 
+// The encoder takes three bytes a pixel and would otherwise make a converted copy of the whole
+// picture: each row is packed in place instead (a row's packed bytes never pass its unread ones).
+static void packRgb(CapturePixels& p) {
+    if (!p.bytes || p.format != SDL_PIXELFORMAT_RGBA32) return;
+    std::uint8_t* out = p.bytes.get();
+    for (int y = 0; y < p.height; ++y) {
+        const std::uint8_t* in = p.bytes.get() + static_cast<std::size_t>(y) * p.pitch;
+        for (int x = 0; x < p.width; ++x, in += 4, out += 3) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+        }
+    }
+    p.format = SDL_PIXELFORMAT_RGB24;
+    p.pitch = p.width * 3;
+}
+
 // The JPEG goes to "<name>.part" first: a reader that does not wait still never sees half a file.
-bool CaptureWriter::writeFile(const Job& job) const {
-    const CapturePixels& p = job.pixels;
+bool CaptureWriter::writeFile(Job& job) const {
+    CapturePixels& p = job.pixels;
+    packRgb(p);
     const fs::path part = job.path.string() + ".part";
     std::error_code ec;
     if (job.path.has_parent_path()) fs::create_directories(job.path.parent_path(), ec);
-    SDL_Surface* surface = p.bytes ? SDL_CreateRGBSurfaceWithFormatFrom(p.bytes.get(), p.width, p.height, 32, p.pitch, p.format)
+    SDL_Surface* surface = p.bytes ? SDL_CreateRGBSurfaceWithFormatFrom(p.bytes.get(), p.width, p.height,
+                                                                        SDL_BITSPERPIXEL(p.format), p.pitch, p.format)
                                    : nullptr;
     if (!surface) {
         logLine("native", "could not save " + job.path.string() + ": " + (p.bytes ? SDL_GetError() : "no pixels"));

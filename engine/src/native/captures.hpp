@@ -1,8 +1,9 @@
 #pragma once
 // What Native keeps between captures in a window: the target texture the screen's renderer draws
-// a capture into (kept while captures come, as at the end of a play and its share picture), the
-// capture being read back from it a band of rows a step (the step after its drawing, so that the
-// driver has finished drawing it by then), and the writer that encodes finished ones.
+// a capture into (made ahead while a capture is expected, as during a play and while its share
+// picture is offered, and let go once nothing expects one), the capture being read back from it a
+// band of rows a step (the step after its drawing, so that the driver has finished drawing it by
+// then), and the writer that encodes finished ones.
 #include <filesystem>
 #include <optional>
 
@@ -32,12 +33,18 @@ struct Captures {
     };
 
     /// The kept target for `sdl` at this size, made (or remade) if need be; nullptr on failure.
-    SDL_Texture* targetFor(SDL_Renderer* sdl, int width, int height, long long frame);
+    /// A capture drawn into it uses up what was expected.
+    SDL_Texture* targetFor(SDL_Renderer* sdl, int width, int height);
+    /// A capture of this many pixels is expected: its target is made in a step after `frame`
+    /// and kept until a capture used it.
+    void expect(int width, int height, long long frame);
+    /// No capture is expected: an idle target is let go.
+    void forget();
     /// Reads the next rows of the pending readback (all of them with `all`), and hands the
     /// picture to the writer once every row is read.
     void readBack(bool all);
-    /// Once a step: continues the readback, tells finished writes, and lets the target go after
-    /// a while without captures.
+    /// Once a step: continues the readback, tells finished writes, makes an expected target (in
+    /// one step, its first clearing in the next) and lets an idle target nobody expects go.
     void update(Engine& engine);
     bool finish(const std::filesystem::path& path);
     void discard(const std::filesystem::path& path);
@@ -48,11 +55,22 @@ struct Captures {
     SDL_Texture* target = nullptr;
     int width = 0;
     int height = 0;
-    long long lastUsedFrame = 0;
     std::optional<Readback> pending;
+    struct Expected {
+        int width = 0, height = 0;
+        long long from = 0;  ///< made in a step after this one
+    };
+    std::optional<Expected> expected;
+    bool targetCleared = false;  ///< drawn into once: its pages are the driver's already
+    long long targetsMade = 0;
+
+    /// Steps between a capture expected and its target's making: not in the step that asks
+    /// (a screen's first, often), nor right after it.
+    static constexpr long long expectDelaySteps = 30;
 
 private:
     void releaseTarget();
+    void makeExpected(Engine& engine);
 };
 
 }  // namespace eng

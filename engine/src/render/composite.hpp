@@ -13,6 +13,7 @@ struct Renderer::Composite {
     Bounds local;
     long long lastDrawn = 0;
     bool premultiplied = false;  ///< made on the GPU: colours carry their alpha
+    bool madeAhead = false;      ///< by composeAhead, for the one draw it was made for
     ~Composite() {
         if (tex) SDL_DestroyTexture(tex);
     }

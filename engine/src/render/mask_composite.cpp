@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "display/signature.hpp"
+#include "eng/display.hpp"
 #include "eng/assets.hpp"
 #include "render/composite.hpp"
 #include "eng/render.hpp"
@@ -85,47 +86,84 @@ SDL_Texture* Renderer::buildComposite(DisplayObject& obj, double scale, Bounds l
     return t;
 }
 
-void Renderer::drawMasked(DisplayObject& obj, const Matrix& m, double alpha) {
-    const Mask* mask = obj.mask();
-    if (!mask || mask->width() <= 0 || mask->height() <= 0) return;  // an empty mask cuts everything
-    if (drawMaskAsTint(obj, m, alpha)) return;
+// What the composite drawing obj through m shows is made of; false when there is nothing to show.
+bool Renderer::compositeKey(DisplayObject& obj, const Matrix& m, CompositeKey& key) {
+    const Mask& mask = *obj.mask();
     bool any = false;
     Bounds content = obj.boundsThrough(Matrix{}, any);
-    if (!any) return;
-    Bounds maskBox = boxThrough(obj.maskToLocal(), mask->width(), mask->height());
-    Bounds local = intersect(content, maskBox);
-    if (local.xMax <= local.xMin || local.yMax <= local.yMin) return;
+    if (!any) return false;
+    Bounds maskBox = boxThrough(obj.maskToLocal(), mask.width(), mask.height());
+    key.local = intersect(content, maskBox);
+    if (key.local.xMax <= key.local.xMin || key.local.yMax <= key.local.yMin) return false;
 
     double scale = pixelScale() * std::sqrt(std::abs(m.a * m.d - m.b * m.c));
     scale = std::round(scale * 8) / 8;
-    double w = local.xMax - local.xMin, h = local.yMax - local.yMin;
+    double w = key.local.xMax - key.local.xMin, h = key.local.yMax - key.local.yMin;
     scale = std::min({scale, maxCompositeSide / w, maxCompositeSide / h});
-    if (scale <= 0) return;
-    int pw = std::max(1, static_cast<int>(std::ceil(w * scale)));
-    int ph = std::max(1, static_cast<int>(std::ceil(h * scale)));
+    if (scale <= 0) return false;
+    key.scale = scale;
+    key.pw = std::max(1, static_cast<int>(std::ceil(w * scale)));
+    key.ph = std::max(1, static_cast<int>(std::ceil(h * scale)));
 
     // Shared by every object that looks the same (a block kind's image under its mask), and per
     // half octave of scale: an object that shrinks (a knocked block flying off) draws the
     // composite it has, scaled down, and a new one is made only once it is a whole step smaller.
     const int step = static_cast<int>(std::floor(std::log2(scale) * 2));
-    std::size_t sig = Signature{}.add(obj.contentSignature()).add(mask->placementSignature()).add(step)
-                          .add(local.xMin).add(local.yMin).add(local.xMax).add(local.yMax).value();
-    auto& slot = composites_[sig];
+    key.signature = Signature{}.add(obj.contentSignature()).add(mask.placementSignature()).add(step)
+                        .add(key.local.xMin).add(key.local.yMin).add(key.local.xMax).add(key.local.yMax).value();
+    return true;
+}
+
+// The composite drawing obj through m shows, made (or remade larger) if need be and counted as
+// drawn now; nullptr when there is nothing to show.
+Renderer::Composite* Renderer::compositeFor(DisplayObject& obj, const Matrix& m) {
+    CompositeKey key;
+    if (!compositeKey(obj, m, key)) return nullptr;
+    auto& slot = composites_[key.signature];
     if (!slot) slot = std::make_unique<Composite>();
-    if (!slot->tex || slot->scale < scale) {
+    if (!slot->tex || slot->scale < key.scale) {
         if (slot->tex) SDL_DestroyTexture(slot->tex);
-        slot->tex = composesMasksOnGpu() ? buildCompositeOnGpu(obj, scale, local, pw, ph) : nullptr;
+        slot->tex = composesMasksOnGpu() ? buildCompositeOnGpu(obj, key.scale, key.local, key.pw, key.ph) : nullptr;
         slot->premultiplied = slot->tex != nullptr;
-        if (!slot->tex) slot->tex = buildComposite(obj, scale, local, pw, ph);
-        slot->scale = scale;
-        slot->pw = pw, slot->ph = ph;
-        slot->local = local;
+        if (!slot->tex) slot->tex = buildComposite(obj, key.scale, key.local, key.pw, key.ph);
+        slot->scale = key.scale;
+        slot->pw = key.pw, slot->ph = key.ph;
+        slot->local = key.local;
+        slot->madeAhead = false;
         ++compositesBuilt_;
     }
     slot->lastDrawn = drawnFrames_;
+    return slot.get();
+}
+
+void Renderer::drawMasked(DisplayObject& obj, const Matrix& m, double alpha) {
+    const Mask* mask = obj.mask();
+    if (!mask || mask->width() <= 0 || mask->height() <= 0) return;  // an empty mask cuts everything
+    if (drawMaskAsTint(obj, m, alpha)) return;
+    Composite* slot = compositeFor(obj, m);
+    if (!slot || !slot->tex) return;
     // Premultiplied colours fade with the object's alpha as its alpha does.
     const Color fade = slot->premultiplied ? Color{alpha, alpha, alpha, 1} : Color{};
-    drawTexture(slot->tex, nullptr, local.xMin, local.yMin, slot->pw / slot->scale, slot->ph / slot->scale, m, alpha, fade);
+    drawTexture(slot->tex, nullptr, slot->local.xMin, slot->local.yMin, slot->pw / slot->scale, slot->ph / slot->scale, m,
+                alpha, fade);
+}
+
+bool Renderer::composeAhead(DisplayObject& obj, const Matrix& m) {
+    const Mask* mask = obj.mask();
+    if (!mask || mask->inPicture || mask->width() <= 0 || mask->height() <= 0 || dynamic_cast<Rect*>(&obj)) return false;
+    const long long before = compositesBuilt_;
+    Composite* slot = compositeFor(obj, m);
+    if (compositesBuilt_ == before) return false;
+    if (slot) slot->madeAhead = true;
+    return true;
+}
+
+void Renderer::dropCompositeMadeAhead(DisplayObject& obj, const Matrix& m) {
+    const Mask* mask = obj.mask();
+    CompositeKey key;
+    if (!mask || mask->width() <= 0 || mask->height() <= 0 || !compositeKey(obj, m, key)) return;
+    auto it = composites_.find(key.signature);
+    if (it != composites_.end() && it->second->madeAhead) composites_.erase(it);
 }
 
 void Renderer::endFrame() {

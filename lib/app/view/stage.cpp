@@ -19,6 +19,7 @@
 #include "eng/engine.hpp"
 #include "eng/input.hpp"
 #include "eng/log.hpp"
+#include "eng/native.hpp"
 #include "eng/physics.hpp"
 #include "eng/timer.hpp"
 #include "eng/transition.hpp"
@@ -116,6 +117,9 @@ void StageScene::show(eng::Phase phase, const nlohmann::json& params) {
     play_.percent = 0;
     setUpPlay();
     buildDisplay();
+    // A pinch or the landing captures the content's top square: its target is made while the
+    // play runs, not in the step that captures.
+    eng::current().native().prepareCapture(CAPTURE_SIZE, CAPTURE_SIZE);
     app::model::logger::logPlay("play", play_.mode, levelOf(play_), play_.isHard);
 }
 
@@ -311,6 +315,7 @@ void StageScene::hide(eng::Phase phase) {
     ++playSerial_;
     clock_.stop();
     dropCapture();
+    eng::current().native().forgetCapture();
     auto& s = manager::state();
     if (auto hero = block::alive(s.grumbo)) {
         hero->removeSelf();

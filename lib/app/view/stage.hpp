@@ -25,6 +25,8 @@ inline constexpr double SET_HEIGHT = 144;
 inline constexpr double RESCUE_PENALTY_MS = 10000;
 /// The white cover's fade before the result scene.
 inline constexpr double WHITE_FADE_MS = 1000;
+/// The side of the square a play's captures take (the content's width).
+inline constexpr double CAPTURE_SIZE = 320;
 
 /// One play's state, from the scene's entry to its end.
 struct Play {

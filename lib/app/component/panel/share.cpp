@@ -22,6 +22,8 @@ namespace rn = app::common::roundednumber;
 constexpr const char* PICTURE = "images/tafu/panel/img_share.png";
 constexpr const char* PICTURE_MASK = "images/mask/mask-640x640.png";
 constexpr const char* BODY = "images/tafu/panel/body-large.png";
+constexpr double PICTURE_SIZE = 320;  // content units square, centred on its origin
+constexpr double PREPARE_TICK_MS = 250;
 
 std::shared_ptr<eng::Image> image(eng::Group& parent, const std::string& path, double x, double y, double scale) {
     auto img = eng::newImage(parent, path, x, y);
@@ -90,12 +92,29 @@ std::shared_ptr<eng::Group> composePicture(const nlohmann::json& record) {
     return picture;
 }
 
-// The mask is a 640 x 640 PNG decoded in the step that opens the panel, with its composite and
-// the picture's own save in the same frame: decoded now, that step only uses it.
-void prepare() {
-    auto& assets = eng::current().assets();
+// The mask is a 640 x 640 PNG, and the picture's composite a fresh texture of the save's size
+// (1080 pixels square on a 1080-wide phone) that the driver takes milliseconds to make: made
+// while the panel that saves it is still a tap away, the step opening it only draws them.
+void prepare(const nlohmann::json& record, eng::DisplayObject& owner) {
+    auto& engine = eng::current();
+    auto& assets = engine.assets();
     assets.decodeMaskAhead(PICTURE_MASK);
     for (const char* path : {PICTURE, BODY}) assets.decodeAhead(path);
+    engine.native().prepareCapture(PICTURE_SIZE, PICTURE_SIZE);
+    // Composed in one tick, its composite made in the next; later ticks keep it (an undrawn
+    // composite is dropped after two seconds).
+    auto picture = std::make_shared<std::shared_ptr<eng::Group>>();
+    engine.timers().performWithDelay(
+        PREPARE_TICK_MS,
+        [record, picture](const eng::TimerEvent&) {
+            if (app::common::panels::count("share") > 0) return;  // it has saved its own
+            if (!*picture) {
+                *picture = composePicture(record);
+                return;
+            }
+            eng::current().native().prepareSaveGroup(**picture);
+        },
+        0, owner.shared_from_this());
 }
 
 void SharePanel::open(const nlohmann::json& record) {

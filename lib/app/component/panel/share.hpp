@@ -17,9 +17,11 @@ inline constexpr double FADE_MS = 400;
 /// mask and the mode's labels, 320 units square, centred on its origin. Not inserted anywhere.
 std::shared_ptr<eng::Group> composePicture(const nlohmann::json& record);
 
-/// Has the picture's mask and the panel's biggest pictures decoded ahead, in a window: called
-/// while the camera button that opens the panel is offered.
-void prepare();
+/// While the camera button that opens the panel for `record` is offered (call once when it is
+/// made; what it starts ends with `owner`): in a window, has the picture's mask and the panel's
+/// biggest pictures decoded, the picture's save target and its masked composite made, each in a
+/// step of its own, so that the step opening the panel only draws and saves them.
+void prepare(const nlohmann::json& record, eng::DisplayObject& owner);
 
 class SharePanel : public eng::Group {
 public:

@@ -217,6 +217,13 @@ void SuccessPanel::lightStar(int index) {
                                     {.time = STAR_GROW_MS, .easing = eng::easing::outBack});
 }
 
+nlohmann::json SuccessPanel::shareRecord() const {
+    nlohmann::json record = nlohmann::json::object();
+    for (const char* key : {"capture", "score", "level", "mode"})
+        if (record_.contains(key)) record[key] = record_[key];
+    return record;
+}
+
 void SuccessPanel::buildShareButton() {
     share_ = eng::newGroup(*this);
     share_->x = 100;
@@ -227,13 +234,10 @@ void SuccessPanel::buildShareButton() {
         share_->isVisible = false;
         return;
     }
-    share::prepare();
+    share::prepare(shareRecord(), *this);
     camera->addTapListener([this](const eng::TapEvent&) {
         if (leaving_ || !app::common::panels::mayOpen("share")) return true;
-        nlohmann::json shareRecord = nlohmann::json::object();
-        for (const char* key : {"capture", "score", "level", "mode"})
-            if (record_.contains(key)) shareRecord[key] = record_[key];
-        share::create(shareRecord);
+        share::create(shareRecord());
         return true;
     });
     eng::current().transitions().to(share_, {{"alpha", 1}}, {.time = 400, .delay = SHARE_BUTTON_DELAY_MS});

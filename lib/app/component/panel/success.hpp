@@ -70,6 +70,7 @@ private:
     void buildStars();
     void buildRows(double rowsY);
     void buildShareButton();
+    nlohmann::json shareRecord() const;  ///< what the share panel shows of the record
     void buildButtons(double rowY);
     void lightStar(int index);
     void onRetry();
