@@ -1,12 +1,13 @@
 // A GL driver that builds its shaders on the CPU (Mesa's llvmpipe) compiles one for each new
 // combination of texture format, sampling, blend and target format the first time it draws it:
-// a millisecond or more each. The stage's first frame is the first to draw masked composites,
-// so it met a dozen of them at once. Drawn here a few a frame while the screen before the stage
-// leaves, they are ready when it comes. A GPU with real shaders pays a few tiny draws.
+// 30-80 ms when it compiles it afresh, about a millisecond when it finds it in its disk cache.
+// The stage's first frame is the first to draw masked composites, and four such combinations
+// were new in it. Drawn here one or two a frame while the screen before the stage leaves, they
+// are ready when it comes. A GPU with real shaders pays a few tiny draws.
 //
-// Nothing shows: the composite states are drawn into a private target of a few pixels, and the draws onto
-// the screen are single transparent pixels in blends that leave what is under a transparent
-// pixel as it was (the next frame clears the screen anyway).
+// Nothing shows: the composite's states are drawn into a private target of a few pixels, and
+// the composite onto the screen as a single transparent pixel in a blend that leaves what is
+// under a transparent pixel as it was (the next frame clears the screen anyway).
 #include "render/driver_warmup.hpp"
 
 #include "eng/render.hpp"
@@ -37,48 +38,29 @@ SDL_BlendMode blendOf(const WarmState& s) {
     return s.blend;
 }
 
-// What a composite is drawn with: pictures (RGBA) and texts (ARGB, as SDL_ttf makes them) in
-// either sampling, a JPEG's planes (a capture draws the background), a composite inside another,
-// and the mask's coverage multiplying it. Then the composite drawn on the screen, and texts.
+// What a composite is drawn with: pictures (RGBA) and texts (ARGB, as SDL_ttf makes them) as
+// the screen samples them, and the mask's coverage (sampled smoothly) multiplying it; then the
+// composite itself drawn on the screen. What else the stage draws, the screen before it drew
+// already.
 constexpr auto N = SDL_ScaleModeNearest;
 constexpr auto L = SDL_ScaleModeLinear;
-constexpr auto BLEND = SDL_BLENDMODE_BLEND;
-constexpr auto NONE = SDL_BLENDMODE_NONE;
 constexpr auto CUSTOM = SDL_BLENDMODE_INVALID;
-const std::array<WarmState, 16> statesToWarm{{
-    {Into::composite, SDL_PIXELFORMAT_ABGR8888, N, BLEND},
-    {Into::composite, SDL_PIXELFORMAT_ABGR8888, L, BLEND},
-    {Into::composite, SDL_PIXELFORMAT_ARGB8888, N, BLEND},
-    {Into::composite, SDL_PIXELFORMAT_ARGB8888, L, BLEND},
-    {Into::composite, SDL_PIXELFORMAT_IYUV, N, NONE},
-    {Into::composite, SDL_PIXELFORMAT_IYUV, L, NONE},
-    {Into::composite, SDL_PIXELFORMAT_IYUV, N, BLEND},
-    {Into::composite, SDL_PIXELFORMAT_IYUV, L, BLEND},
-    {Into::composite, SDL_PIXELFORMAT_ABGR8888, N, CUSTOM, premultiplied},
+const std::array<WarmState, 4> statesToWarm{{
+    {Into::composite, SDL_PIXELFORMAT_ABGR8888, N, SDL_BLENDMODE_BLEND},
+    {Into::composite, SDL_PIXELFORMAT_ARGB8888, N, SDL_BLENDMODE_BLEND},
     {Into::composite, SDL_PIXELFORMAT_ABGR8888, L, CUSTOM, multiply},
-    {Into::composite, SDL_PIXELFORMAT_ABGR8888, N, CUSTOM, multiply},
     {Into::screen, SDL_PIXELFORMAT_UNKNOWN, N, CUSTOM, premultiplied},  // the composite itself
-    {Into::screen, SDL_PIXELFORMAT_UNKNOWN, L, CUSTOM, premultiplied},
-    {Into::screen, SDL_PIXELFORMAT_ARGB8888, N, BLEND},
-    {Into::screen, SDL_PIXELFORMAT_ARGB8888, L, BLEND},
-    {Into::screen, SDL_PIXELFORMAT_ABGR8888, L, BLEND},
 }};
 
 // A driver may compile other code for a texture whose sides are powers of two; the game's
 // pictures, texts and composites seldom are, so neither are these.
 constexpr int side = 6;
 
-// A small texture of transparent black (for planes: black).
+// A small texture of transparent black.
 SDL_Texture* smallTexture(SDL_Renderer* sdl, Uint32 format) {
     SDL_Texture* t = SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_STATIC, side, side);
-    if (!t) return nullptr;
-    if (format == SDL_PIXELFORMAT_IYUV) {
-        const std::vector<Uint8> luma(side * side, 0), chroma(side * side / 4, 128);
-        SDL_UpdateYUVTexture(t, nullptr, luma.data(), side, chroma.data(), side / 2, chroma.data(), side / 2);
-    } else {
-        const std::vector<Uint8> clear(side * side * 4, 0);
-        SDL_UpdateTexture(t, nullptr, clear.data(), side * 4);
-    }
+    const std::vector<Uint8> clear(side * side * 4, 0);
+    if (t) SDL_UpdateTexture(t, nullptr, clear.data(), side * 4);
     return t;
 }
 

@@ -11,7 +11,7 @@ namespace eng {
 struct WarmState;
 
 /// Draws, once, each state a masked composite and its draw on the screen use, where nothing
-/// shows: pictures, texts and planes into a composite, coverage multiplying it, and the
+/// shows: pictures and texts into a composite, coverage multiplying it, and the
 /// composite drawn with its premultiplied blend.
 class DriverWarmUp {
 public:
