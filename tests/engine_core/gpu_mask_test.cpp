@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "eng/capture_writer.hpp"
 #include "eng/render.hpp"
 #include "fixture.hpp"
 #include "gl_canvas.hpp"
@@ -195,6 +196,69 @@ TEST_F(GpuMasks, ACompositeMadeAheadIsTheOneDrawnAndLooksAsOneMadeInTheDraw) {
             drawWith(canvas, ahead, *holder);
             EXPECT_EQ(ahead.compositesBuilt(), 2) << "one made in a draw is kept";
         }
+    }
+    if (drivers == 0) GTEST_SKIP() << "no GL renderer on the offscreen video driver";
+}
+
+// A saved masked group reads its pixels from the composite made ahead: laid over white they are
+// the pixels of that composite drawn over white.
+TEST_F(GpuMasks, ACompositeTakenForASaveIsThePictureDrawnOverWhite) {
+    start();
+    if (!videoUp_) GTEST_SKIP() << "SDL's offscreen video driver is not available: " << SDL_GetError();
+    auto holder = std::make_shared<Group>();
+    auto image = newImage(*holder, rampPicture(), 40, 30);
+    image->alpha = 0.7;  // half-covered pixels everywhere: premultiplied colours differ from straight ones
+    auto mask = softEdgedMask();
+    mask->maskX = 14;
+    mask->maskScaleX = mask->maskScaleY = 1.5;
+    holder->setMask(mask);
+
+    int drivers = 0;
+    for (const char* driver : {"opengl", "opengles2"}) {
+        GlCanvas canvas(driver);
+        if (!canvas.ready()) continue;
+        ++drivers;
+        SCOPED_TRACE(driver);
+        Renderer r(canvas.sdl, engine_->assets());
+        r.setContentToPixels(Matrix::scale(2, 2));
+        Renderer::TakenComposite none;
+        EXPECT_FALSE(r.takeCompositeMadeAhead(*holder, Matrix{}, none)) << "nothing made ahead";
+        ASSERT_TRUE(r.composeAhead(*holder, Matrix{}));
+        Renderer::TakenComposite taken;
+        ASSERT_TRUE(r.takeCompositeMadeAhead(*holder, Matrix{}, taken));
+        EXPECT_FALSE(r.takeCompositeMadeAhead(*holder, Matrix{}, none)) << "taken once";
+        ASSERT_EQ(taken.scale, 2);
+        const int left = static_cast<int>(taken.local.xMin * 2), top = static_cast<int>(taken.local.yMin * 2);
+        ASSERT_EQ(left, taken.local.xMin * 2) << "the composite lies on whole pixels of the canvas";
+        ASSERT_EQ(top, taken.local.yMin * 2);
+
+        eng::CapturePixels read = eng::CapturePixels::make(taken.pw, taken.ph, SDL_PIXELFORMAT_RGBA32);
+        read.premultiplied = true;
+        SDL_SetRenderTarget(canvas.sdl, taken.tex);
+        ASSERT_EQ(SDL_RenderReadPixels(canvas.sdl, nullptr, SDL_PIXELFORMAT_RGBA32, read.bytes.get(), read.pitch), 0);
+        SDL_SetRenderTarget(canvas.sdl, nullptr);
+        SDL_DestroyTexture(taken.tex);
+        eng::packForJpeg(read);
+
+        SDL_SetRenderTarget(canvas.sdl, canvas.target);
+        r.clear({1, 1, 1, 1});
+        holder->draw(r, Matrix{}, 1);
+        Picture drawn;
+        drawn.rgba.resize(static_cast<size_t>(canvasW) * canvasH * 4);
+        ASSERT_EQ(SDL_RenderReadPixels(canvas.sdl, nullptr, SDL_PIXELFORMAT_RGBA32, drawn.rgba.data(), canvasW * 4), 0);
+        SDL_SetRenderTarget(canvas.sdl, nullptr);
+        EXPECT_EQ(r.compositesBuilt(), 2) << "the draw made a composite of its own";
+
+        int differing = 0, tinted = 0;
+        for (int y = 0; y < taken.ph; ++y)
+            for (int x = 0; x < taken.pw; ++x) {
+                const std::uint8_t* got = read.bytes.get() + static_cast<size_t>(y) * read.pitch + x * 3;
+                const Rgba want = drawn.at(left + x, top + y);
+                differing += got[0] != want.r || got[1] != want.g || got[2] != want.b;
+                tinted += want.r < 250 || want.g < 250 || want.b < 250;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(tinted, 500) << "the picture shows";
     }
     if (drivers == 0) GTEST_SKIP() << "no GL renderer on the offscreen video driver";
 }

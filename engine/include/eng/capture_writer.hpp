@@ -25,10 +25,17 @@ struct CapturePixels {
     int pitch = 0;
     std::uint32_t format = 0;  ///< SDL_PIXELFORMAT_*
     std::unique_ptr<std::uint8_t[]> bytes;
+    /// Colours premultiplied by their alpha (read from a GPU composite): laid over white when
+    /// written, as the picture drawn over white would show.
+    bool premultiplied = false;
 
     /// `width` x `height` four-byte pixels.
     static CapturePixels make(int width, int height, std::uint32_t format);
 };
+
+/// The pixels as the JPEG encoder takes them: RGBA32 packed in place to RGB24 (premultiplied ones
+/// laid over white first); other formats are left as they are.
+void packForJpeg(CapturePixels& pixels);
 
 /// Told on the thread that calls deliver() (or in write() itself when not threaded).
 using CaptureDone = std::function<void(bool written)>;

@@ -187,6 +187,7 @@ public:
     void discardCapture(const std::filesystem::path& path);
 
 private:
+    bool saveFromCompositeMadeAhead(Group& group, const std::filesystem::path& path, int quality, CaptureDone& onWritten);
     void emitAlertShown(const AlertInfo& info);
     void presentTopAlert();
     void loadNotifications();

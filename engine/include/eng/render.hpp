@@ -94,6 +94,17 @@ public:
     /// Frees the composite composeAhead made for drawing `obj` through `m`, once that draw is
     /// done (a saved picture's, which nothing draws again); one made otherwise stays.
     void dropCompositeMadeAhead(DisplayObject& obj, const Matrix& m);
+    /// A composite handed over by takeCompositeMadeAhead; the taker owns `tex`.
+    struct TakenComposite {
+        SDL_Texture* tex = nullptr;
+        Bounds local;  ///< the part of the object's local space it shows
+        double scale = 0;
+        int pw = 0, ph = 0;
+    };
+    /// Takes the composite composeAhead made on the GPU for drawing `obj` through `m` out of the
+    /// cache (its colours premultiplied): a saved picture reads its pixels from it instead of
+    /// drawing it again. False when there is none.
+    bool takeCompositeMadeAhead(DisplayObject& obj, const Matrix& m, TakenComposite& out);
     /// Composites made so far (on the GPU or as a CPU pass over their pixels).
     long long compositesBuilt() const { return compositesBuilt_; }
     /// Whether masked composites are drawn by this renderer into target textures (one that can,

@@ -195,16 +195,28 @@ void Captures::releaseTarget() {
     targetCleared = false;
 }
 
+void Captures::readFrom(SDL_Renderer* sdl, SDL_Texture* texture, int w, int h, const std::filesystem::path& path,
+                        int quality, CaptureDone done, long long frame, long long drawn) {
+    readBack(true);  // one readback at a time
+    if (!expected && !pending) releaseTarget();  // not needed for this one
+    owner = sdl;
+    writer.reserve(path);
+    pending = Readback{path, quality, std::move(done), CapturePixels::make(w, h, captureFormat), 0, frame, drawn};
+    pending->pixels.premultiplied = true;
+    pending->source = {texture, SDL_DestroyTexture};
+}
+
 void Captures::readBack(bool all) {
     if (!pending) return;
     Readback& r = *pending;
     const int rowsPerStep = std::max<int>(1, static_cast<int>(readbackBytesPerStep / static_cast<std::size_t>(r.pixels.pitch)));
     const int rows = all ? r.pixels.height - r.rowsRead : std::min(rowsPerStep, r.pixels.height - r.rowsRead);
-    bool ok = target != nullptr;
+    SDL_Texture* from = r.source ? r.source.get() : target;
+    bool ok = from != nullptr;
     if (ok) {
         SDL_Texture* before = SDL_GetRenderTarget(owner);
         const SDL_Rect band{0, r.rowsRead, r.pixels.width, rows};
-        ok = SDL_SetRenderTarget(owner, target) == 0 &&
+        ok = SDL_SetRenderTarget(owner, from) == 0 &&
              SDL_RenderReadPixels(owner, &band, captureFormat, r.pixels.bytes.get() + static_cast<std::size_t>(r.rowsRead) * r.pixels.pitch,
                                   r.pixels.pitch) == 0;
         SDL_SetRenderTarget(owner, before);
@@ -258,6 +270,7 @@ bool Native::captureRect(double x, double y, double w, double h, const std::file
 
 bool Native::saveGroup(Group& group, const std::filesystem::path& path, int jpegQuality, CaptureDone onWritten) {
     engine_.trace().emit("save-group", {{"path", path.string()}});
+    if (saveFromCompositeMadeAhead(group, path, jpegQuality, onWritten)) return true;
     Matrix parentToRoot = group.parent() ? group.parent()->worldTransform() : Matrix{};
     const bool drawn = renderToJpeg(engine_, *captures_, group, parentToRoot, group.worldBounds(), deviceScale(engine_),
                                     path, jpegQuality, std::move(onWritten));
@@ -267,6 +280,35 @@ bool Native::saveGroup(Group& group, const std::filesystem::path& path, int jpeg
         return true;
     });
     return drawn;
+}
+
+// A masked group whose composite was made ahead is that composite laid over white: when it lies
+// on the save's pixels exactly, its pixels are read back as they are, and nothing is drawn.
+bool Native::saveFromCompositeMadeAhead(Group& group, const std::filesystem::path& path, int quality,
+                                        CaptureDone& onWritten) {
+    Renderer* screen = engine_.backend().renderer();
+    if (!captures_->window || !screen || !group.mask()) return false;
+    const Bounds area = group.worldBounds();
+    const double scale = deviceScale(engine_);
+    const int pw = static_cast<int>(std::lround((area.xMax - area.xMin) * scale));
+    const int ph = static_cast<int>(std::lround((area.yMax - area.yMin) * scale));
+    Renderer::TakenComposite taken;
+    Matrix m;
+    if (!asSaved(engine_, group, [&](Renderer& r, const Matrix& toRoot) {
+            m = toRoot;
+            return r.takeCompositeMadeAhead(group, toRoot, taken);
+        }))
+        return false;
+    const bool onThePixels = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && taken.scale == scale && taken.pw == pw &&
+                             taken.ph == ph && std::abs((taken.local.xMin + m.tx - area.xMin) * scale) < 1e-6 &&
+                             std::abs((taken.local.yMin + m.ty - area.yMin) * scale) < 1e-6;
+    if (!onThePixels) {
+        SDL_DestroyTexture(taken.tex);
+        return false;
+    }
+    captures_->readFrom(screen->sdl(), taken.tex, pw, ph, path, quality, std::move(onWritten), engine_.frame(),
+                        engine_.drawnFrames());
+    return true;
 }
 
 void Native::prepareCapture(double w, double h) {

@@ -160,25 +160,28 @@ void CaptureWriter::finishedLocked(Job& job, bool written) {
 
 // The encoder takes three bytes a pixel and would otherwise make a converted copy of the whole
 // picture: each row is packed in place instead (a row's packed bytes never pass its unread ones).
-static void packRgb(CapturePixels& p) {
+void packForJpeg(CapturePixels& p) {
     if (!p.bytes || p.format != SDL_PIXELFORMAT_RGBA32) return;
     std::uint8_t* out = p.bytes.get();
     for (int y = 0; y < p.height; ++y) {
         const std::uint8_t* in = p.bytes.get() + static_cast<std::size_t>(y) * p.pitch;
         for (int x = 0; x < p.width; ++x, in += 4, out += 3) {
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
+            // Over white: colour + white x (1 - alpha), white being 255 in every channel.
+            const int under = p.premultiplied ? 255 - in[3] : 0;
+            out[0] = static_cast<std::uint8_t>(std::min(255, in[0] + under));
+            out[1] = static_cast<std::uint8_t>(std::min(255, in[1] + under));
+            out[2] = static_cast<std::uint8_t>(std::min(255, in[2] + under));
         }
     }
     p.format = SDL_PIXELFORMAT_RGB24;
     p.pitch = p.width * 3;
+    p.premultiplied = false;
 }
 
 // The JPEG goes to "<name>.part" first: a reader that does not wait still never sees half a file.
 bool CaptureWriter::writeFile(Job& job) const {
     CapturePixels& p = job.pixels;
-    packRgb(p);
+    packForJpeg(p);
     const fs::path part = job.path.string() + ".part";
     std::error_code ec;
     if (job.path.has_parent_path()) fs::create_directories(job.path.parent_path(), ec);

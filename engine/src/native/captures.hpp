@@ -5,6 +5,7 @@
 // band of rows a step (the step after its drawing, so that the driver has finished drawing it by
 // then), and the writer that encodes finished ones.
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "eng/capture_writer.hpp"
@@ -30,6 +31,8 @@ struct Captures {
         int rowsRead = 0;
         long long frame = 0;  ///< the step that drew it
         long long drawn = 0;  ///< frames presented by then
+        /// Read from this texture, owned (a saved group's composite), instead of the target.
+        std::unique_ptr<SDL_Texture, void (*)(SDL_Texture*)> source{nullptr, nullptr};
     };
 
     /// The kept target for `sdl` at this size, made (or remade) if need be; nullptr on failure.
@@ -40,6 +43,10 @@ struct Captures {
     void expect(int width, int height, long long frame);
     /// No capture is expected: an idle target is let go.
     void forget();
+    /// Reads `texture` of `sdl` back (premultiplied colours) over the next steps and writes it:
+    /// the capture is a picture already drawn. Takes the texture.
+    void readFrom(SDL_Renderer* sdl, SDL_Texture* texture, int width, int height, const std::filesystem::path& path,
+                  int quality, CaptureDone done, long long frame, long long drawn);
     /// Reads the next rows of the pending readback (all of them with `all`), and hands the
     /// picture to the writer once every row is read.
     void readBack(bool all);

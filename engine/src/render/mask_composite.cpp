@@ -158,6 +158,19 @@ bool Renderer::composeAhead(DisplayObject& obj, const Matrix& m) {
     return true;
 }
 
+bool Renderer::takeCompositeMadeAhead(DisplayObject& obj, const Matrix& m, TakenComposite& out) {
+    const Mask* mask = obj.mask();
+    CompositeKey key;
+    if (!mask || mask->width() <= 0 || mask->height() <= 0 || !compositeKey(obj, m, key)) return false;
+    auto it = composites_.find(key.signature);
+    if (it == composites_.end() || !it->second->madeAhead || !it->second->premultiplied || !it->second->tex) return false;
+    Composite& c = *it->second;
+    out = TakenComposite{c.tex, c.local, c.scale, c.pw, c.ph};
+    c.tex = nullptr;
+    composites_.erase(it);
+    return true;
+}
+
 void Renderer::dropCompositeMadeAhead(DisplayObject& obj, const Matrix& m) {
     const Mask* mask = obj.mask();
     CompositeKey key;

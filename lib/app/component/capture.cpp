@@ -40,8 +40,6 @@ std::string create() {
         notWritten();
         state().live.erase(handle);
     }
-    // A pinch's capture is followed by the landing's: its target stays made.
-    eng::current().native().prepareCapture(SIZE, SIZE);
     return isLive(handle) ? handle : std::string();
 }
 

@@ -246,7 +246,9 @@ void StageScene::onAddSet() {
 }
 
 void StageScene::onPinch() {
-    if (play_.capture.is_null()) play_.capture = links_.captureScreen();
+    if (!play_.capture.is_null()) return;
+    play_.capture = links_.captureScreen();
+    eng::current().native().prepareCapture(CAPTURE_SIZE, CAPTURE_SIZE);  // the landing's follows
 }
 
 void StageScene::onRescued() {

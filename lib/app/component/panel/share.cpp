@@ -22,7 +22,6 @@ namespace rn = app::common::roundednumber;
 constexpr const char* PICTURE = "images/tafu/panel/img_share.png";
 constexpr const char* PICTURE_MASK = "images/mask/mask-640x640.png";
 constexpr const char* BODY = "images/tafu/panel/body-large.png";
-constexpr double PICTURE_SIZE = 320;  // content units square, centred on its origin
 constexpr double PREPARE_TICK_MS = 250;
 
 std::shared_ptr<eng::Image> image(eng::Group& parent, const std::string& path, double x, double y, double scale) {
@@ -94,13 +93,12 @@ std::shared_ptr<eng::Group> composePicture(const nlohmann::json& record) {
 
 // The mask is a 640 x 640 PNG, and the picture's composite a fresh texture of the save's size
 // (1080 pixels square on a 1080-wide phone) that the driver takes milliseconds to make: made
-// while the panel that saves it is still a tap away, the step opening it only draws them.
+// while the panel that saves it is still a tap away, the save only reads it back.
 void prepare(const nlohmann::json& record, eng::DisplayObject& owner) {
     auto& engine = eng::current();
     auto& assets = engine.assets();
     assets.decodeMaskAhead(PICTURE_MASK);
     for (const char* path : {PICTURE, BODY}) assets.decodeAhead(path);
-    engine.native().prepareCapture(PICTURE_SIZE, PICTURE_SIZE);
     // Composed in one tick, its composite made in the next; later ticks keep it (an undrawn
     // composite is dropped after two seconds).
     auto picture = std::make_shared<std::shared_ptr<eng::Group>>();

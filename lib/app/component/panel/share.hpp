@@ -19,8 +19,8 @@ std::shared_ptr<eng::Group> composePicture(const nlohmann::json& record);
 
 /// While the camera button that opens the panel for `record` is offered (call once when it is
 /// made; what it starts ends with `owner`): in a window, has the picture's mask and the panel's
-/// biggest pictures decoded, the picture's save target and its masked composite made, each in a
-/// step of its own, so that the step opening the panel only draws and saves them.
+/// biggest pictures decoded and the picture's masked composite made, each in a step of its own,
+/// so that the step opening the panel only reads that composite back to save it.
 void prepare(const nlohmann::json& record, eng::DisplayObject& owner);
 
 class SharePanel : public eng::Group {
