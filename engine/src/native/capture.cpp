@@ -23,8 +23,8 @@ namespace {
 
 constexpr int maxSidePixels = 8192;
 constexpr std::uint32_t captureFormat = SDL_PIXELFORMAT_RGBA32;
-// About a third of a 1080 x 1080 capture a step: each band's copy stays a millisecond or two.
-constexpr std::size_t readbackBytesPerStep = 1536u << 10;
+// About a sixth of a 1080 x 1080 capture a step: each band stays about a millisecond.
+constexpr std::size_t readbackBytesPerStep = 768u << 10;
 
 void drawPicture(Renderer& r, DisplayObject& object, const Matrix& parentToRoot, const Bounds& area, double scale) {
     r.setContentToPixels(Matrix::scale(scale, scale) * Matrix::translate(-area.xMin, -area.yMin));
