@@ -13,9 +13,11 @@
 
 namespace eng {
 
+#ifndef __EMSCRIPTEN__  // the browser build has no workers
 namespace {
 SDL_Surface* greySurfaceOf(SDL_Surface* decoded, std::string& error);
 }
+#endif
 
 Assets::Assets(std::filesystem::path assetDir) : dir_(std::move(assetDir)) {
     ttfReady_ = TTF_Init() == 0;
@@ -222,6 +224,7 @@ std::shared_ptr<MaskPixels> greyOf(SDL_Surface* rgba) {
     return px;
 }
 
+#ifndef __EMSCRIPTEN__
 // The mask worker's part: the grey made where the file was decoded, handed over as a surface of
 // a byte a pixel, so that the main thread only copies it.
 SDL_Surface* greySurfaceOf(SDL_Surface* decoded, std::string& error) {
@@ -233,6 +236,7 @@ SDL_Surface* greySurfaceOf(SDL_Surface* decoded, std::string& error) {
     if (rgba) SDL_FreeSurface(rgba);
     return grey;
 }
+#endif
 
 std::shared_ptr<MaskPixels> maskFromGreySurface(SDL_Surface* grey) {
     auto px = std::make_shared<MaskPixels>();
