@@ -1,9 +1,9 @@
 #pragma once
 // What Native keeps between captures in a window: the target texture the screen's renderer draws
-// a capture into (made ahead while a capture is expected, as during a play and while its share
-// picture is offered, and let go once nothing expects one), the capture being read back from it a
-// band of rows a step (the step after its drawing, so that the driver has finished drawing it by
-// then), and the writer that encodes finished ones.
+// a capture into (made ahead while a capture is expected, as during a play, and let go once nothing
+// expects one), the capture being read back from it (or from a saved group's composite) a band of
+// rows a step (the step after its drawing, so that the driver has finished drawing it by then),
+// and the writer that encodes finished ones.
 #include <filesystem>
 #include <memory>
 #include <optional>
