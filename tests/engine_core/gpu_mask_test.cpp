@@ -200,6 +200,46 @@ TEST_F(GpuMasks, ACompositeMadeAheadIsTheOneDrawnAndLooksAsOneMadeInTheDraw) {
     if (drivers == 0) GTEST_SKIP() << "no GL renderer on the offscreen video driver";
 }
 
+// A composite's target made a step ahead is the one the composite is drawn into (no second
+// one, none kept after it), and the composite looks as one drawn into a fresh target.
+TEST_F(GpuMasks, ACompositeDrawnIntoItsTargetMadeAheadLooksAsOneMadeFresh) {
+    start();
+    if (!videoUp_) GTEST_SKIP() << "SDL's offscreen video driver is not available: " << SDL_GetError();
+    auto holder = std::make_shared<Group>();
+    auto image = newImage(*holder, rampPicture(), 40, 30);
+    auto mask = softEdgedMask();
+    mask->maskX = 14;
+    mask->maskScaleX = mask->maskScaleY = 1.5;
+    holder->setMask(mask);
+
+    int drivers = 0;
+    for (const char* driver : {"opengl", "opengles2"}) {
+        GlCanvas canvas(driver);
+        if (!canvas.ready()) continue;
+        ++drivers;
+        SCOPED_TRACE(driver);
+        Renderer fresh(canvas.sdl, engine_->assets());
+        const Picture madeFresh = drawWith(canvas, fresh, *holder);
+
+        Renderer ahead(canvas.sdl, engine_->assets());
+        ahead.setContentToPixels(Matrix::scale(2, 2));
+        EXPECT_FALSE(ahead.makeCompositeTargetAhead(*image, Matrix{})) << "no mask, no target";
+        ASSERT_TRUE(ahead.makeCompositeTargetAhead(*holder, Matrix{}));
+        EXPECT_FALSE(ahead.makeCompositeTargetAhead(*holder, Matrix{})) << "made once";
+        EXPECT_TRUE(ahead.holdsCompositeTargetAhead());
+        ASSERT_TRUE(ahead.composeAhead(*holder, Matrix{}));
+        EXPECT_FALSE(ahead.holdsCompositeTargetAhead()) << "the composite did not take it";
+        EXPECT_FALSE(ahead.makeCompositeTargetAhead(*holder, Matrix{})) << "its composite is there";
+        EXPECT_EQ(drawWith(canvas, ahead, *holder).rgba, madeFresh.rgba);
+
+        Renderer unused(canvas.sdl, engine_->assets());
+        ASSERT_TRUE(unused.makeCompositeTargetAhead(*holder, Matrix{}));
+        unused.dropUndrawn();
+        EXPECT_FALSE(unused.holdsCompositeTargetAhead()) << "a scene change's end keeps an unused target";
+    }
+    if (drivers == 0) GTEST_SKIP() << "no GL renderer on the offscreen video driver";
+}
+
 // A saved masked group reads its pixels from the composite made ahead: laid over white they are
 // the pixels of that composite drawn over white.
 TEST_F(GpuMasks, ACompositeTakenForASaveIsThePictureDrawnOverWhite) {

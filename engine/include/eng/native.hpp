@@ -172,8 +172,8 @@ public:
     /// capture has used it and been read back, or until forgetCapture().
     void prepareCapture(double w, double h);
     /// In a window, makes ahead what saveGroup(group) will draw and is slow to make (the group's
-    /// masked composite): call it in the steps before saveGroup; each call makes at most that
-    /// one and keeps it. True when this call made it.
+    /// masked composite): call it in the steps before saveGroup; a call makes the composite's
+    /// target, the next the composite, and later ones keep it. True when this call made either.
     bool prepareSaveGroup(Group& group);
     /// No capture is expected any more: a target made ahead and idle is let go.
     void forgetCapture();

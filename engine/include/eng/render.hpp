@@ -91,6 +91,13 @@ public:
     /// keeps it as if drawn now (call it each frame until the draw to keep it). Returns whether
     /// it made one (false: it was there already, or obj draws without a composite).
     bool composeAhead(DisplayObject& obj, const Matrix& m);
+    /// Makes and clears the target texture a GPU composite of `obj` through `m` will be drawn
+    /// into, when that composite is not made yet: the driver's making and first clear of a big
+    /// target cost milliseconds of their own, so composeAhead in a later step only draws. One is
+    /// kept at a time; a scene change's end lets an unused one go. Returns whether it made one.
+    bool makeCompositeTargetAhead(DisplayObject& obj, const Matrix& m);
+    /// Whether a target made by makeCompositeTargetAhead waits for its composite.
+    bool holdsCompositeTargetAhead() const { return targetAhead_.tex != nullptr; }
     /// Frees the composite composeAhead made for drawing `obj` through `m`, once that draw is
     /// done (a saved picture's, which nothing draws again); one made otherwise stays.
     void dropCompositeMadeAhead(DisplayObject& obj, const Matrix& m);
@@ -208,6 +215,12 @@ private:
     std::unordered_map<const MaskPixels*, MaskTexture> maskTextures_;
     std::unordered_map<const MaskPixels*, MaskTexture> coverageTextures_;  ///< masks' alpha for GPU composites
     SDL_Texture* noCoverage_ = nullptr;
+    struct TargetAhead {
+        SDL_Texture* tex = nullptr;
+        int pw = 0, ph = 0;
+    } targetAhead_;  ///< made by makeCompositeTargetAhead, taken by the composite of its size
+    SDL_Texture* compositeTarget(int pw, int ph);
+    void dropCompositeTargetAhead();
     int gpuMasks_ = -1;  ///< unknown until first asked
     bool gpuMasksAllowed_ = true;
     int planes_ = -1;  ///< whether opaque pictures go up as planes; unknown until first asked

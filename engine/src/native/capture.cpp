@@ -318,7 +318,10 @@ void Native::prepareCapture(double w, double h) {
 
 bool Native::prepareSaveGroup(Group& group) {
     if (!captures_->window) return false;
-    return asSaved(engine_, group, [&group](Renderer& r, const Matrix& m) { return r.composeAhead(group, m); });
+    // Its target first, its drawing at the next call: neither step pays for both.
+    return asSaved(engine_, group, [&group](Renderer& r, const Matrix& m) {
+        return r.makeCompositeTargetAhead(group, m) || r.composeAhead(group, m);
+    });
 }
 
 void Native::forgetCapture() { captures_->forget(); }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "eng/display.hpp"
@@ -122,12 +123,47 @@ SDL_Texture* Renderer::noCoverageTexture() {
     return noCoverage_;
 }
 
+// The target made ahead when it has this size (it is cleared again before the composite is drawn).
+SDL_Texture* Renderer::compositeTarget(int pw, int ph) {
+    if (targetAhead_.tex && targetAhead_.pw == pw && targetAhead_.ph == ph) return std::exchange(targetAhead_.tex, nullptr);
+    return SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, pw, ph);
+}
+
+void Renderer::dropCompositeTargetAhead() {
+    if (targetAhead_.tex) SDL_DestroyTexture(targetAhead_.tex);
+    targetAhead_ = {};
+}
+
+bool Renderer::makeCompositeTargetAhead(DisplayObject& obj, const Matrix& m) {
+    const Mask* mask = obj.mask();
+    CompositeKey key;
+    if (!mask || mask->inPicture || mask->width() <= 0 || mask->height() <= 0 || dynamic_cast<Rect*>(&obj) ||
+        !composesMasksOnGpu() || !compositeKey(obj, m, key) || composites_.count(key.signature) > 0)
+        return false;
+    if (targetAhead_.tex && targetAhead_.pw == key.pw && targetAhead_.ph == key.ph) return false;
+    dropCompositeTargetAhead();
+    SDL_Texture* target = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, key.pw, key.ph);
+    if (!target) return false;
+    {
+        TargetScope scope(sdl_);
+        if (SDL_SetRenderTarget(sdl_, target) != 0) {
+            SDL_DestroyTexture(target);
+            return false;
+        }
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+        SDL_RenderClear(sdl_);
+    }
+    SDL_RenderFlush(sdl_);
+    targetAhead_ = {target, key.pw, key.ph};
+    return true;
+}
+
 SDL_Texture* Renderer::buildCompositeOnGpu(DisplayObject& obj, double scale, Bounds local, int pw, int ph) {
     const Mask& mask = *obj.mask();
     SDL_Texture* coverage = coverageTexture(mask);
     SDL_Texture* none = noCoverageTexture();
     if (!coverage || !none) return nullptr;
-    SDL_Texture* target = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, pw, ph);
+    SDL_Texture* target = compositeTarget(pw, ph);
     if (!target) return nullptr;
     if (SDL_SetTextureBlendMode(target, premultipliedOver()) != 0) {
         SDL_DestroyTexture(target);

@@ -114,6 +114,7 @@ Renderer::Renderer(SDL_Renderer* sdl, Assets& assets) : sdl_(sdl), assets_(asset
 
 Renderer::~Renderer() {
     warmUp_.reset();
+    dropCompositeTargetAhead();
     composites_.clear();
     if (uploading_) {
         SDL_FreeSurface(uploading_->pixels);
@@ -379,9 +380,13 @@ void Renderer::drawTexture(SDL_Texture* tex, const PixelRect* src, double x, dou
                       static_cast<SDL_RendererFlip>(flip));
 }
 
-void Renderer::dropUndrawn() { dropDrawnBefore(drawnFrames_ - 1); }
+void Renderer::dropUndrawn() {
+    dropCompositeTargetAhead();
+    dropDrawnBefore(drawnFrames_ - 1);
+}
 
 void Renderer::dropAll() {
+    dropCompositeTargetAhead();
     if (uploading_) {
         SDL_FreeSurface(uploading_->pixels);
         SDL_DestroyTexture(uploading_->tex);

@@ -99,8 +99,9 @@ void prepare(const nlohmann::json& record, eng::DisplayObject& owner) {
     auto& assets = engine.assets();
     assets.decodeMaskAhead(PICTURE_MASK);
     for (const char* path : {PICTURE, BODY}) assets.decodeAhead(path);
-    // Composed in one tick, its composite made in the next; later ticks keep it (an undrawn
-    // composite is dropped after two seconds), and make it again after a share panel took it.
+    // Composed in one tick, its composite's target made in the next and the composite in the one
+    // after; later ticks keep it (an undrawn composite is dropped after two seconds), and make it
+    // again after a share panel took it.
     auto picture = std::make_shared<std::shared_ptr<eng::Group>>();
     engine.timers().performWithDelay(
         PREPARE_TICK_MS,
