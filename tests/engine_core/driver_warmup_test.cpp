@@ -34,11 +34,7 @@ class DriverWarmUpTest : public enginetest::OffscreenVideoTest {};
 TEST_F(DriverWarmUpTest, DrawsNothingVisibleAndPutsTheRendererBack) {
     start();
     if (!videoUp_) GTEST_SKIP() << "SDL's offscreen video driver is not available: " << SDL_GetError();
-    int drivers = 0;
-    for (const char* driver : {"opengl", "opengles2"}) {
-        GlCanvas canvas(driver);
-        if (!canvas.ready()) continue;
-        ++drivers;
+    const int drivers = GlCanvas::forEachDriver([&](GlCanvas& canvas, const char* driver) {
         int sw = 0, sh = 0;
         SDL_GetRendererOutputSize(canvas.sdl, &sw, &sh);
         Renderer r(canvas.sdl, engine_->assets());
@@ -75,7 +71,7 @@ TEST_F(DriverWarmUpTest, DrawsNothingVisibleAndPutsTheRendererBack) {
         EXPECT_TRUE(pixelsOf(canvas.sdl, nullptr, sw, sh) == screenBefore) << driver << ": the screen";
         SDL_RenderSetClipRect(canvas.sdl, nullptr);
         SDL_SetRenderTarget(canvas.sdl, nullptr);
-    }
+    });
     if (drivers == 0) GTEST_SKIP() << "no GL renderer on the offscreen video driver";
 }
 

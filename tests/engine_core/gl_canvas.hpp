@@ -34,6 +34,20 @@ struct GlCanvas {
     GlCanvas(const GlCanvas&) = delete;
     GlCanvas& operator=(const GlCanvas&) = delete;
     bool ready() const { return target != nullptr; }
+
+    /// Runs `test(canvas, driver)` on a canvas of each GL driver that makes one here; returns how
+    /// many did, so that a test with none can skip.
+    template <class Test>
+    static int forEachDriver(Test&& test) {
+        int drivers = 0;
+        for (const char* driver : {"opengl", "opengles2"}) {
+            GlCanvas canvas(driver);
+            if (!canvas.ready()) continue;
+            ++drivers;
+            test(canvas, driver);
+        }
+        return drivers;
+    }
 };
 
 /// An engine test with SDL's offscreen video driver up, for tests that make a GlCanvas.

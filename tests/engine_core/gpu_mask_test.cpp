@@ -84,11 +84,27 @@ protected:
 
     // A 30 x 20 mask, white but for a soft left edge: where it lies, and just beyond its box, its
     // coverage decides what shows.
-    static std::shared_ptr<Mask> softEdgedMask() {
+    static std::shared_ptr<Mask> softEdgedMask(double centreX, double scale, double rotation = 0) {
         std::vector<std::uint8_t> grey(30 * 20);
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 30; ++x) grey[static_cast<size_t>(y * 30 + x)] = static_cast<std::uint8_t>(std::min(255, x * 24));
-        return Mask::fromPixels(30, 20, grey);
+        auto mask = Mask::fromPixels(30, 20, grey);
+        mask->maskX = centreX;
+        mask->maskScaleX = mask->maskScaleY = scale;
+        mask->maskRotation = rotation;
+        return mask;
+    }
+
+    // The ramp picture in a group that the soft-edged mask cuts.
+    struct MaskedHolder {
+        std::shared_ptr<Group> holder;
+        std::shared_ptr<Image> image;
+    };
+    MaskedHolder maskedRamp() {
+        MaskedHolder m{std::make_shared<Group>(), nullptr};
+        m.image = newImage(*m.holder, rampPicture(), 40, 30);
+        m.holder->setMask(softEdgedMask(14, 1.5));
+        return m;
     }
 
 };
@@ -113,20 +129,12 @@ TEST_F(GpuMasks, ASoftMaskComposedOnTheGpuMatchesTheCpuComposite) {
         {"a turned mask: its box's corners lie beyond it", 4, 2.4, 30, false, 22, 22},
         {"inside a masked group", 14, 1.5, 0, true, 30, 60},
     };
-    int drivers = 0;
-    for (const char* driver : {"opengl", "opengles2"}) {
-        GlCanvas canvas(driver);
-        if (!canvas.ready()) continue;
-        ++drivers;
+    const int drivers = GlCanvas::forEachDriver([&](GlCanvas& canvas, const char* driver) {
         for (const auto& c : cases) {
             auto holder = std::make_shared<Group>();
             auto image = newImage(*holder, file, 40, 30);
             image->alpha = 0.7;
-            auto mask = softEdgedMask();
-            mask->maskX = c.maskX;
-            mask->maskScaleX = mask->maskScaleY = c.maskScale;
-            mask->maskRotation = c.maskRotation;
-            image->setMask(mask);
+            image->setMask(softEdgedMask(c.maskX, c.maskScale, c.maskRotation));
             if (c.inMaskedGroup) {
                 std::vector<std::uint8_t> grey(60 * 60);
                 for (size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>(120 + 2 * (i % 60));
@@ -151,7 +159,7 @@ TEST_F(GpuMasks, ASoftMaskComposedOnTheGpuMatchesTheCpuComposite) {
             EXPECT_EQ(cpu.at(c.cutX, c.cutY).r, 51) << where << ": the CPU composite keeps what the mask cuts";
             EXPECT_EQ(gpu.at(c.cutX, c.cutY).r, 51) << where << ": the GPU composite keeps what the mask cuts";
         }
-    }
+    });
     if (drivers == 0) GTEST_SKIP() << "no GL renderer on the offscreen video driver";
 }
 
@@ -160,18 +168,9 @@ TEST_F(GpuMasks, ASoftMaskComposedOnTheGpuMatchesTheCpuComposite) {
 TEST_F(GpuMasks, ACompositeMadeAheadIsTheOneDrawnAndLooksAsOneMadeInTheDraw) {
     start();
     if (!videoUp_) GTEST_SKIP() << "SDL's offscreen video driver is not available: " << SDL_GetError();
-    auto holder = std::make_shared<Group>();
-    auto image = newImage(*holder, rampPicture(), 40, 30);
-    auto mask = softEdgedMask();
-    mask->maskX = 14;
-    mask->maskScaleX = mask->maskScaleY = 1.5;
-    holder->setMask(mask);
+    const auto [holder, image] = maskedRamp();
 
-    int drivers = 0;
-    for (const char* driver : {"opengl", "opengles2"}) {
-        GlCanvas canvas(driver);
-        if (!canvas.ready()) continue;
-        ++drivers;
+    const int drivers = GlCanvas::forEachDriver([&](GlCanvas& canvas, const char* driver) {
         for (bool onGpu : {true, false}) {
             SCOPED_TRACE(std::string(driver) + (onGpu ? ", on the GPU" : ", on the CPU"));
             Renderer fresh(canvas.sdl, engine_->assets());
@@ -196,7 +195,7 @@ TEST_F(GpuMasks, ACompositeMadeAheadIsTheOneDrawnAndLooksAsOneMadeInTheDraw) {
             drawWith(canvas, ahead, *holder);
             EXPECT_EQ(ahead.compositesBuilt(), 2) << "one made in a draw is kept";
         }
-    }
+    });
     if (drivers == 0) GTEST_SKIP() << "no GL renderer on the offscreen video driver";
 }
 
@@ -205,18 +204,9 @@ TEST_F(GpuMasks, ACompositeMadeAheadIsTheOneDrawnAndLooksAsOneMadeInTheDraw) {
 TEST_F(GpuMasks, ACompositeDrawnIntoItsTargetMadeAheadLooksAsOneMadeFresh) {
     start();
     if (!videoUp_) GTEST_SKIP() << "SDL's offscreen video driver is not available: " << SDL_GetError();
-    auto holder = std::make_shared<Group>();
-    auto image = newImage(*holder, rampPicture(), 40, 30);
-    auto mask = softEdgedMask();
-    mask->maskX = 14;
-    mask->maskScaleX = mask->maskScaleY = 1.5;
-    holder->setMask(mask);
+    const auto [holder, image] = maskedRamp();
 
-    int drivers = 0;
-    for (const char* driver : {"opengl", "opengles2"}) {
-        GlCanvas canvas(driver);
-        if (!canvas.ready()) continue;
-        ++drivers;
+    const int drivers = GlCanvas::forEachDriver([&](GlCanvas& canvas, const char* driver) {
         SCOPED_TRACE(driver);
         Renderer fresh(canvas.sdl, engine_->assets());
         const Picture madeFresh = drawWith(canvas, fresh, *holder);
@@ -236,7 +226,7 @@ TEST_F(GpuMasks, ACompositeDrawnIntoItsTargetMadeAheadLooksAsOneMadeFresh) {
         ASSERT_TRUE(unused.makeCompositeTargetAhead(*holder, Matrix{}));
         unused.dropUndrawn();
         EXPECT_FALSE(unused.holdsCompositeTargetAhead()) << "a scene change's end keeps an unused target";
-    }
+    });
     if (drivers == 0) GTEST_SKIP() << "no GL renderer on the offscreen video driver";
 }
 
@@ -245,19 +235,10 @@ TEST_F(GpuMasks, ACompositeDrawnIntoItsTargetMadeAheadLooksAsOneMadeFresh) {
 TEST_F(GpuMasks, ACompositeTakenForASaveIsThePictureDrawnOverWhite) {
     start();
     if (!videoUp_) GTEST_SKIP() << "SDL's offscreen video driver is not available: " << SDL_GetError();
-    auto holder = std::make_shared<Group>();
-    auto image = newImage(*holder, rampPicture(), 40, 30);
+    const auto [holder, image] = maskedRamp();
     image->alpha = 0.7;  // half-covered pixels everywhere: premultiplied colours differ from straight ones
-    auto mask = softEdgedMask();
-    mask->maskX = 14;
-    mask->maskScaleX = mask->maskScaleY = 1.5;
-    holder->setMask(mask);
 
-    int drivers = 0;
-    for (const char* driver : {"opengl", "opengles2"}) {
-        GlCanvas canvas(driver);
-        if (!canvas.ready()) continue;
-        ++drivers;
+    const int drivers = GlCanvas::forEachDriver([&](GlCanvas& canvas, const char* driver) {
         SCOPED_TRACE(driver);
         Renderer r(canvas.sdl, engine_->assets());
         r.setContentToPixels(Matrix::scale(2, 2));
@@ -299,6 +280,6 @@ TEST_F(GpuMasks, ACompositeTakenForASaveIsThePictureDrawnOverWhite) {
             }
         EXPECT_EQ(differing, 0);
         EXPECT_GT(tinted, 500) << "the picture shows";
-    }
+    });
     if (drivers == 0) GTEST_SKIP() << "no GL renderer on the offscreen video driver";
 }

@@ -63,11 +63,7 @@ TEST_F(PlanarPictures, AJpegGoesUpAsPlanesAndLooksAsItsRgbaUploadAtOnceOrInBands
     auto& e = start();
     if (!videoUp_) GTEST_SKIP() << "SDL's offscreen video driver is not available: " << SDL_GetError();
     writeRgb("sky.jpg");
-    int drivers = 0;
-    for (const char* driver : {"opengl", "opengles2"}) {
-        GlCanvas canvas(driver);
-        if (!canvas.ready()) continue;
-        ++drivers;
+    const int drivers = GlCanvas::forEachDriver([&](GlCanvas& canvas, const char* driver) {
         const std::string where = driver;
 
         Renderer rgbaOnly(canvas.sdl, e.assets()), planar(canvas.sdl, e.assets());
@@ -114,6 +110,6 @@ TEST_F(PlanarPictures, AJpegGoesUpAsPlanesAndLooksAsItsRgbaUploadAtOnceOrInBands
         EXPECT_EQ(inBands.uploadsOnDraw(), 0) << where;
         EXPECT_TRUE(fromBands == asPlanes) << where << ": bands meet where a whole upload's rows do";
         e.assets().setDecodeAhead(0, {});
-    }
+    });
     if (drivers == 0) GTEST_SKIP() << "no GL renderer on the offscreen video driver";
 }
