@@ -129,6 +129,19 @@ TEST(Bot, APlayGivenUpIsATimeoutAndTheNextStartsWithItsOwnClock) {
     }
 }
 
+// The copies that try moves ahead share the play's data folder. Two of them writing one capture
+// file at once lost it ("could not save ...: No such file or directory"), the play's own with it.
+TEST(Bot, LookAheadCopiesLeaveTheCaptureFilesToThePlay) {
+    BotOptions o = levels({22}, 4);
+    o.seed = 3;  // a landing that the copies reach while trying moves
+    testing::internal::CaptureStderr();  // the copies' stderr too: they inherit it
+    const Printed run = playFresh(o);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(run.lines[0])["outcome"], "clear");
+    EXPECT_EQ(said.find("could not"), std::string::npos) << said;
+}
+
 TEST(Bot, AGameThatNeverReachesAScreenIsReportedAndNothingPrinted) {
     testsupport::Headless bare([](eng::EngineConfig& c) { c.audioDevice = false; });  // never started
     std::FILE* out = std::tmpfile();

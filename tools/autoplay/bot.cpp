@@ -304,6 +304,8 @@ private:
             inCopy_ = true;
             engine_.trace().closeFile();
             engine_.input().stopRecording();
+            engine_.native().captureNothing();  // the files in the data folder are the parent's
+            eng::muteLog(true);
             if (i < static_cast<int>(candidates.size())) tap(candidates[static_cast<size_t>(i)]);
             double xBefore = 160;
             const int frames = std::max(profile.lookAheadFrames, speedFrames);

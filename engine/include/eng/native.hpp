@@ -180,6 +180,10 @@ public:
     /// Target textures made for captures so far, and whether one is held now (figures, tests).
     long long captureTargetsMade() const;
     bool holdsCaptureTarget() const;
+    /// From now on nothing is captured (captureRect and saveGroup draw nothing and return false):
+    /// a copy of the process that only tries moves ahead, as the bot's are, shares its parent's
+    /// data folder and would write its parent's capture files under it.
+    void captureNothing() { capturesOff_ = true; }
     /// Waits until a capture to `path` is written; true when the file is there and complete.
     bool finishCapture(const std::filesystem::path& path);
     /// Deletes a capture's file without waiting: one still being read back or written is dropped
@@ -230,6 +234,7 @@ private:
     std::vector<AnalyticsEvent> analytics_;
 
     bool statusBarHidden_ = false;
+    bool capturesOff_ = false;
 };
 
 /// Appends line and a newline to file; a file already holding `limit` bytes or more is first

@@ -1,9 +1,17 @@
 #include "eng/log.hpp"
 
+#include <atomic>
 #include <cstdio>
 
 namespace eng {
+namespace {
+std::atomic<bool> muted{false};
+}
+
+void muteLog(bool mute) { muted = mute; }
+
 void logLine(std::string_view module, std::string_view message) {
+    if (muted) return;
     std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(module.size()), module.data(),
                  static_cast<int>(message.size()), message.data());
 }

@@ -262,6 +262,7 @@ void Captures::discard(const std::filesystem::path& path) {
 }
 
 bool Native::captureRect(double x, double y, double w, double h, const std::filesystem::path& path, CaptureDone onWritten) {
+    if (capturesOff_) return false;
     engine_.trace().emit("capture", {{"x", x}, {"y", y}, {"w", w}, {"h", h}, {"path", path.string()}});
     Bounds area{x, y, x + w, y + h};
     return renderToJpeg(engine_, *captures_, engine_.root(), Matrix{}, area, deviceScale(engine_), path, 90,
@@ -269,6 +270,7 @@ bool Native::captureRect(double x, double y, double w, double h, const std::file
 }
 
 bool Native::saveGroup(Group& group, const std::filesystem::path& path, int jpegQuality, CaptureDone onWritten) {
+    if (capturesOff_) return false;
     engine_.trace().emit("save-group", {{"path", path.string()}});
     if (saveFromCompositeMadeAhead(group, path, jpegQuality, onWritten)) return true;
     Matrix parentToRoot = group.parent() ? group.parent()->worldTransform() : Matrix{};
@@ -312,12 +314,13 @@ bool Native::saveFromCompositeMadeAhead(Group& group, const std::filesystem::pat
 }
 
 void Native::prepareCapture(double w, double h) {
+    if (capturesOff_) return;
     const double scale = deviceScale(engine_);
     captures_->expect(static_cast<int>(std::lround(w * scale)), static_cast<int>(std::lround(h * scale)), engine_.frame());
 }
 
 bool Native::prepareSaveGroup(Group& group) {
-    if (!captures_->window) return false;
+    if (!captures_->window || capturesOff_) return false;
     // Its target first, its drawing at the next call: neither step pays for both.
     return asSaved(engine_, group, [&group](Renderer& r, const Matrix& m) {
         return r.makeCompositeTargetAhead(group, m) || r.composeAhead(group, m);
