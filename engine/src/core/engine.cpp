@@ -7,14 +7,12 @@
 #include <cstdlib>
 #include <thread>
 #include <utility>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include "core/frame_log.hpp"
+#include "core/freed_memory.hpp"
 #include "display/signature.hpp"
 #include "eng/assets.hpp"
 #include "eng/audio.hpp"
@@ -75,6 +73,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
         std::abort();
     }
     currentEngine = this;
+    mapLargeBlocksOnTheirOwn();  // before the driver makes its first textures
     if (!backend_) backend_ = config_.headless ? makeHeadlessBackend() : makeSdlBackend();
     makeDataDirs(config_.dataDir);
 
@@ -251,9 +250,7 @@ void Engine::releaseFreedMemory() {
     releaseAfterDraw_ = false;
     if (Renderer* r = backend_->renderer()) backend_->isHeadless() ? r->dropAll() : r->dropUndrawn();
     assets_->dropDecodedAhead();
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    releaseFreedPages();
 }
 
 std::size_t Engine::pictureSignature() const {
