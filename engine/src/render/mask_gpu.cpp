@@ -13,6 +13,7 @@
 #include "eng/display.hpp"
 #include "eng/render.hpp"
 #include "render/blends.hpp"
+#include "render/target_scope.hpp"
 
 namespace eng {
 
@@ -21,36 +22,6 @@ constexpr int uploadRows = 64;  // rows converted and uploaded at a time
 
 using blends::multiplyByCoverage;
 using blends::premultipliedOver;
-
-// Puts back what drawing into a composite changes on the SDL renderer: the target (a capture may
-// be drawing into one; going back to a texture resets SDL's clip), the clip and the draw colour.
-class TargetScope {
-public:
-    explicit TargetScope(SDL_Renderer* sdl) : sdl_(sdl), before_(SDL_GetRenderTarget(sdl)) {
-        clipped_ = SDL_RenderIsClipEnabled(sdl) == SDL_TRUE;
-        SDL_RenderGetClipRect(sdl, &clip_);
-        SDL_GetRenderDrawColor(sdl, &r_, &g_, &b_, &a_);
-    }
-    ~TargetScope() {
-        SDL_SetRenderTarget(sdl_, before_);
-        SDL_RenderSetClipRect(sdl_, clipped_ ? &clip_ : nullptr);
-        SDL_SetRenderDrawColor(sdl_, r_, g_, b_, a_);
-    }
-    TargetScope(const TargetScope&) = delete;
-    TargetScope& operator=(const TargetScope&) = delete;
-
-private:
-    SDL_Renderer* sdl_;
-    SDL_Texture* before_;
-    bool clipped_ = false;
-    SDL_Rect clip_{};
-    Uint8 r_ = 0, g_ = 0, b_ = 0, a_ = 0;
-};
-
-// The texture a composite is drawn into; the probe of what the renderer can do is one alike.
-SDL_Texture* newCompositeTarget(SDL_Renderer* sdl, int pw, int ph) {
-    return SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, pw, ph);
-}
 
 // Makes `target` the one drawn into (inside the caller's TargetScope), cleared to transparent;
 // frees it where the renderer refuses it.
