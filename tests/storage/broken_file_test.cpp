@@ -12,18 +12,13 @@
 #include "eng/backend.hpp"
 #include "eng/engine.hpp"
 #include "eng/native.hpp"
-#include "temp_dir.hpp"
+#include "store_fixture.hpp"
 
 namespace fs = std::filesystem;
 namespace local = app::datasource::local;
 namespace kv = app::model::kvstrage;
 
 namespace {
-
-std::string readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void writeAll(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -37,16 +32,15 @@ std::string localStamp(app::common::time::Seconds at) {
     return buf;
 }
 
-class BrokenFile : public ::testing::Test {
+class BrokenFile : public LaunchedStore {
 protected:
     void SetUp() override {
-        local::reset();
+        LaunchedStore::SetUp();
         // 2014-06-05 19:33:00 UTC; the kept file's name carries the local date and time.
         app::common::time::setClock([] { return app::common::time::Seconds{1401996780}; });
     }
     void TearDown() override {
-        local::reset();
-        engine.reset();
+        LaunchedStore::TearDown();
         app::common::time::reset();
     }
 
@@ -63,15 +57,7 @@ protected:
         local::reset();
     }
 
-    // Launches the game's store in a headless engine whose documents directory is given.
-    void launch(const fs::path& documents) {
-        local::reset();
-        engine.reset();
-        eng::EngineConfig config;
-        config.dataDir = documents;
-        engine = std::make_unique<eng::Engine>(config, eng::makeHeadlessBackend());
-        local::load();
-    }
+    using LaunchedStore::launch;
     void launch() { launch(dir.path()); }
 
     std::vector<eng::AlertInfo> alerts() { return engine->native().openAlerts(); }
@@ -83,8 +69,6 @@ protected:
         EXPECT_FALSE(local::query("PRAGMA table_info(scene_text)").empty());
     }
 
-    TempDir dir;
-    std::unique_ptr<eng::Engine> engine;
 };
 
 }  // namespace

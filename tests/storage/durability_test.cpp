@@ -18,7 +18,7 @@
 #include "eng/engine.hpp"
 #include "eng/native.hpp"
 #include "mounts.hpp"
-#include "temp_dir.hpp"
+#include "store_fixture.hpp"
 
 namespace fs = std::filesystem;
 namespace local = app::datasource::local;
@@ -26,11 +26,6 @@ namespace kv = app::model::kvstrage;
 namespace user = app::model::user;
 
 namespace {
-
-std::string readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The value of a key in a database file, read with a connection of its own.
 std::optional<std::string> storedIn(const fs::path& file, const std::string& key) {
@@ -48,23 +43,8 @@ std::optional<std::string> storedIn(const fs::path& file, const std::string& key
     return value;
 }
 
-class Durability : public ::testing::Test {
+class Durability : public LaunchedStore {
 protected:
-    void SetUp() override { local::reset(); }
-    void TearDown() override {
-        local::reset();
-        engine.reset();
-    }
-
-    void launch(const fs::path& documents) {
-        local::reset();
-        engine.reset();
-        eng::EngineConfig config;
-        config.dataDir = documents;
-        engine = std::make_unique<eng::Engine>(config, eng::makeHeadlessBackend());
-        local::load();
-    }
-
     // A save holding a cleared first level, closed again.
     void makeSave(const fs::path& documents) {
         launch(documents);
@@ -77,9 +57,6 @@ protected:
         for (const auto& a : engine->native().openAlerts()) titles.push_back(a.title);
         return titles;
     }
-
-    TempDir dir;
-    std::unique_ptr<eng::Engine> engine;
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "app/datasource/local.hpp"
 #include "app/model/kvstrage.hpp"
-#include "temp_dir.hpp"
+#include "store_fixture.hpp"
 #include "support/headless.hpp"
 
 namespace local = app::datasource::local;
@@ -12,16 +12,7 @@ using nlohmann::json;
 
 namespace {
 
-class KeyValue : public ::testing::Test {
-protected:
-    void SetUp() override {
-        local::reset();
-        local::loadFrom(dir.path());
-    }
-    void TearDown() override { local::reset(); }
-    testsupport::Headless game;  // the store belongs to a running game
-    TempDir dir;
-};
+class KeyValue : public StoreTest {};
 
 }  // namespace
 

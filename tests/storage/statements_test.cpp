@@ -4,7 +4,7 @@
 #include <sqlite3.h>
 
 #include "app/datasource/local.hpp"
-#include "temp_dir.hpp"
+#include "store_fixture.hpp"
 #include "support/headless.hpp"
 
 namespace local = app::datasource::local;
@@ -12,17 +12,13 @@ using nlohmann::json;
 
 namespace {
 
-class Statements : public ::testing::Test {
+class Statements : public StoreTest {
 protected:
     void SetUp() override {
-        local::reset();
-        local::loadFrom(dir.path());
+        StoreTest::SetUp();
         local::exec("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, score REAL, note TEXT)");
         for (const char* name : {"A", "B", "C"}) local::exec("INSERT INTO t (name) VALUES (?)", {name});
     }
-    void TearDown() override { local::reset(); }
-    testsupport::Headless game;  // the store belongs to a running game
-    TempDir dir;
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "../storage/temp_dir.hpp"
+#include "../storage/store_fixture.hpp"
 #include "app/datasource/local.hpp"
 #include "app/model/kvstrage.hpp"
 #include "app/model/user.hpp"
@@ -85,16 +85,7 @@ const std::vector<Case>& cases() {
     return list;
 }
 
-class Player : public ::testing::Test {
-protected:
-    void SetUp() override {
-        local::reset();
-        local::loadFrom(dir.path());
-    }
-    void TearDown() override { local::reset(); }
-    testsupport::Headless game;  // the store belongs to a running game
-    TempDir dir;
-};
+class Player : public StoreTest {};
 
 }  // namespace
 

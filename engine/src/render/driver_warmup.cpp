@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "render/blends.hpp"
+#include "render/target_scope.hpp"
 
 namespace eng {
 
@@ -64,30 +65,6 @@ SDL_Texture* smallTexture(SDL_Renderer* sdl, Uint32 format) {
     return t;
 }
 
-// Puts back the target, the clip and the draw colour.
-class RendererState {
-public:
-    explicit RendererState(SDL_Renderer* sdl) : sdl_(sdl), target_(SDL_GetRenderTarget(sdl)) {
-        clipped_ = SDL_RenderIsClipEnabled(sdl) == SDL_TRUE;
-        SDL_RenderGetClipRect(sdl, &clip_);
-        SDL_GetRenderDrawColor(sdl, &r_, &g_, &b_, &a_);
-    }
-    ~RendererState() {
-        if (SDL_GetRenderTarget(sdl_) != target_) SDL_SetRenderTarget(sdl_, target_);
-        SDL_RenderSetClipRect(sdl_, clipped_ ? &clip_ : nullptr);
-        SDL_SetRenderDrawColor(sdl_, r_, g_, b_, a_);
-    }
-    RendererState(const RendererState&) = delete;
-    RendererState& operator=(const RendererState&) = delete;
-
-private:
-    SDL_Renderer* sdl_;
-    SDL_Texture* target_;
-    bool clipped_ = false;
-    SDL_Rect clip_{};
-    Uint8 r_ = 0, g_ = 0, b_ = 0, a_ = 0;
-};
-
 }  // namespace
 
 DriverWarmUp::~DriverWarmUp() {
@@ -109,8 +86,8 @@ bool DriverWarmUp::drawNext() {
     if (next_ >= statesToWarm.size()) return false;
     const WarmState& s = statesToWarm[next_++];
     {
-        RendererState keep(sdl_);
-        if (!composite_) composite_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, side, side);
+        TargetScope keep(sdl_);
+        if (!composite_) composite_ = newCompositeTarget(sdl_, side, side);
         if (!composite_) {  // no targets, so no composites drawn on the GPU to warm for
             SDL_ClearError();
             next_ = statesToWarm.size();

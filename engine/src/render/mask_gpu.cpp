@@ -13,6 +13,7 @@
 #include "eng/display.hpp"
 #include "eng/render.hpp"
 #include "render/blends.hpp"
+#include "render/target_scope.hpp"
 
 namespace eng {
 
@@ -22,30 +23,17 @@ constexpr int uploadRows = 64;  // rows converted and uploaded at a time
 using blends::multiplyByCoverage;
 using blends::premultipliedOver;
 
-// Puts back what drawing into a composite changes on the SDL renderer: the target (a capture may
-// be drawing into one; going back to a texture resets SDL's clip), the clip and the draw colour.
-class TargetScope {
-public:
-    explicit TargetScope(SDL_Renderer* sdl) : sdl_(sdl), before_(SDL_GetRenderTarget(sdl)) {
-        clipped_ = SDL_RenderIsClipEnabled(sdl) == SDL_TRUE;
-        SDL_RenderGetClipRect(sdl, &clip_);
-        SDL_GetRenderDrawColor(sdl, &r_, &g_, &b_, &a_);
+// Makes `target` the one drawn into (inside the caller's TargetScope), cleared to transparent;
+// frees it where the renderer refuses it.
+bool drawIntoCleared(SDL_Renderer* sdl, SDL_Texture* target) {
+    if (SDL_SetRenderTarget(sdl, target) != 0) {
+        SDL_DestroyTexture(target);
+        return false;
     }
-    ~TargetScope() {
-        SDL_SetRenderTarget(sdl_, before_);
-        SDL_RenderSetClipRect(sdl_, clipped_ ? &clip_ : nullptr);
-        SDL_SetRenderDrawColor(sdl_, r_, g_, b_, a_);
-    }
-    TargetScope(const TargetScope&) = delete;
-    TargetScope& operator=(const TargetScope&) = delete;
-
-private:
-    SDL_Renderer* sdl_;
-    SDL_Texture* before_;
-    bool clipped_ = false;
-    SDL_Rect clip_{};
-    Uint8 r_ = 0, g_ = 0, b_ = 0, a_ = 0;
-};
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+    SDL_RenderClear(sdl);
+    return true;
+}
 }  // namespace
 
 bool Renderer::composesMasksOnGpu() {
@@ -53,7 +41,7 @@ bool Renderer::composesMasksOnGpu() {
     if (gpuMasks_ < 0) {
         gpuMasks_ = 0;
         if (SDL_RenderTargetSupported(sdl_) == SDL_TRUE) {
-            if (SDL_Texture* probe = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 1, 1)) {
+            if (SDL_Texture* probe = newCompositeTarget(sdl_, 1, 1)) {
                 gpuMasks_ = SDL_SetTextureBlendMode(probe, multiplyByCoverage()) == 0 &&
                             SDL_SetTextureBlendMode(probe, premultipliedOver()) == 0;
                 SDL_DestroyTexture(probe);
@@ -126,7 +114,7 @@ SDL_Texture* Renderer::noCoverageTexture() {
 // The target made ahead when it has this size (it is cleared again before the composite is drawn).
 SDL_Texture* Renderer::compositeTarget(int pw, int ph) {
     if (targetAhead_.tex && targetAhead_.pw == pw && targetAhead_.ph == ph) return std::exchange(targetAhead_.tex, nullptr);
-    return SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, pw, ph);
+    return newCompositeTarget(sdl_, pw, ph);
 }
 
 void Renderer::dropCompositeTargetAhead() {
@@ -142,16 +130,11 @@ bool Renderer::makeCompositeTargetAhead(DisplayObject& obj, const Matrix& m) {
         return false;
     if (targetAhead_.tex && targetAhead_.pw == key.pw && targetAhead_.ph == key.ph) return false;
     dropCompositeTargetAhead();
-    SDL_Texture* target = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, key.pw, key.ph);
+    SDL_Texture* target = newCompositeTarget(sdl_, key.pw, key.ph);
     if (!target) return false;
     {
         TargetScope scope(sdl_);
-        if (SDL_SetRenderTarget(sdl_, target) != 0) {
-            SDL_DestroyTexture(target);
-            return false;
-        }
-        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-        SDL_RenderClear(sdl_);
+        if (!drawIntoCleared(sdl_, target)) return false;
     }
     SDL_RenderFlush(sdl_);
     targetAhead_ = {target, key.pw, key.ph};
@@ -171,12 +154,7 @@ SDL_Texture* Renderer::buildCompositeOnGpu(DisplayObject& obj, double scale, Bou
     }
     {
         TargetScope scope(sdl_);
-        if (SDL_SetRenderTarget(sdl_, target) != 0) {
-            SDL_DestroyTexture(target);
-            return nullptr;
-        }
-        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-        SDL_RenderClear(sdl_);
+        if (!drawIntoCleared(sdl_, target)) return nullptr;
         const Matrix screen = toPixels_;
         toPixels_ = Matrix::scale(scale, scale) * Matrix::translate(-local.xMin, -local.yMin);
         obj.drawContent(*this, Matrix{}, 1.0);
