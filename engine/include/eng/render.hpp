@@ -168,6 +168,9 @@ private:
         int pw = 0, ph = 0;
     };
     bool compositeKey(DisplayObject& obj, const Matrix& m, CompositeKey& key);
+    /// Whether obj is drawn through a masked composite at all (a mask of its own, not one baked
+    /// into its picture, and not a rectangle, which is tinted instead).
+    static bool drawnThroughComposite(DisplayObject& obj);
     Composite* compositeFor(DisplayObject& obj, const Matrix& m);
     SDL_Texture* noCoverageTexture();
 

@@ -148,9 +148,13 @@ void Renderer::drawMasked(DisplayObject& obj, const Matrix& m, double alpha) {
                 alpha, fade);
 }
 
-bool Renderer::composeAhead(DisplayObject& obj, const Matrix& m) {
+bool Renderer::drawnThroughComposite(DisplayObject& obj) {
     const Mask* mask = obj.mask();
-    if (!mask || mask->inPicture || mask->width() <= 0 || mask->height() <= 0 || dynamic_cast<Rect*>(&obj)) return false;
+    return mask && !mask->inPicture && mask->width() > 0 && mask->height() > 0 && !dynamic_cast<Rect*>(&obj);
+}
+
+bool Renderer::composeAhead(DisplayObject& obj, const Matrix& m) {
+    if (!drawnThroughComposite(obj)) return false;
     const long long before = compositesBuilt_;
     Composite* slot = compositeFor(obj, m);
     if (compositesBuilt_ == before) return false;

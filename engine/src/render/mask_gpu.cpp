@@ -123,10 +123,9 @@ void Renderer::dropCompositeTargetAhead() {
 }
 
 bool Renderer::makeCompositeTargetAhead(DisplayObject& obj, const Matrix& m) {
-    const Mask* mask = obj.mask();
     CompositeKey key;
-    if (!mask || mask->inPicture || mask->width() <= 0 || mask->height() <= 0 || dynamic_cast<Rect*>(&obj) ||
-        !composesMasksOnGpu() || !compositeKey(obj, m, key) || composites_.count(key.signature) > 0)
+    if (!drawnThroughComposite(obj) || !composesMasksOnGpu() || !compositeKey(obj, m, key) ||
+        composites_.count(key.signature) > 0)
         return false;
     if (targetAhead_.tex && targetAhead_.pw == key.pw && targetAhead_.ph == key.ph) return false;
     dropCompositeTargetAhead();
