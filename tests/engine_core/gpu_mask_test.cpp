@@ -4,8 +4,13 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>  // says whether this is the GNU C library
 #include <string>
 #include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "eng/capture_writer.hpp"
 #include "eng/render.hpp"
@@ -162,6 +167,41 @@ TEST_F(GpuMasks, ASoftMaskComposedOnTheGpuMatchesTheCpuComposite) {
     });
     if (drivers == 0) GTEST_SKIP() << "no GL renderer on the offscreen video driver";
 }
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+std::size_t heapInUse() {
+    const auto m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// SDL's GL renderers keep a framebuffer for each size of target they drew into; a composite's
+// texture left attached to one outlived its SDL_DestroyTexture, so a bar filling through its
+// mask (a composite of a new width each frame) held one dead texture per width for good.
+TEST_F(GpuMasks, CompositesOfManySizesGiveTheirMemoryBackOnceLetGo) {
+    start();
+    if (!videoUp_) GTEST_SKIP() << "SDL's offscreen video driver is not available: " << SDL_GetError();
+    auto [holder, image] = maskedRamp();
+    holder->xScale = holder->yScale = 3;  // held, 60 of them came to about 1.2 MB
+    const int drivers = GlCanvas::forEachDriver([&](GlCanvas& canvas, const char* driver) {
+        Renderer r(canvas.sdl, engine_->assets());
+        drawWith(canvas, r, *holder);
+        r.dropAll();
+        drawWith(canvas, r, *holder);
+        r.dropAll();
+        const std::size_t settled = heapInUse();
+        constexpr int widths = 60;
+        for (int i = 1; i <= widths; ++i) {
+            holder->mask()->maskX = 14 + i * 0.5;  // a few pixels wider each time
+            drawWith(canvas, r, *holder);
+            r.endFrame();
+        }
+        EXPECT_EQ(r.compositesBuilt(), widths + 2) << driver;
+        r.dropAll();
+        EXPECT_LT(heapInUse(), settled + (256u << 10)) << driver << ": the composites' textures are still held";
+    });
+    if (drivers == 0) GTEST_SKIP() << "no GL renderer on the offscreen video driver";
+}
+#endif
 
 // A composite made ahead (the share picture's, while its panel is a tap away) is the one the draw
 // then uses, it looks as one made in that draw, and one freed after its draw is made again.

@@ -15,6 +15,7 @@
 #include "eng/native.hpp"
 #include "eng/render.hpp"
 #include "eng/trace.hpp"
+#include "render/render_target.hpp"
 #include "native/captures.hpp"
 
 namespace eng {
@@ -42,11 +43,11 @@ bool drawOnScreenRenderer(Engine& engine, Captures& captures, DisplayObject& obj
     SDL_Texture* target = captures.targetFor(sdl, pw, ph);
     if (!target) return false;
     SDL_Texture* before = SDL_GetRenderTarget(sdl);
-    if (SDL_SetRenderTarget(sdl, target) != 0) return false;
+    if (setRenderTarget(sdl, target) != 0) return false;
     const Matrix saved = screen->contentToPixels();
     drawPicture(*screen, object, parentToRoot, area, scale);
     screen->setContentToPixels(saved);
-    SDL_SetRenderTarget(sdl, before);  // sends the drawing to the driver, which works on it meanwhile
+    setRenderTarget(sdl, before);  // sends the drawing to the driver, which works on it meanwhile
     return true;
 }
 
@@ -178,11 +179,11 @@ void Captures::makeExpected(Engine& engine) {
     SDL_Texture* before = SDL_GetRenderTarget(sdl);
     Uint8 r, g, b, a;
     SDL_GetRenderDrawColor(sdl, &r, &g, &b, &a);
-    if (SDL_SetRenderTarget(sdl, target) == 0) {
+    if (setRenderTarget(sdl, target) == 0) {
         SDL_SetRenderDrawColor(sdl, 255, 255, 255, 255);
         SDL_RenderClear(sdl);
     }
-    SDL_SetRenderTarget(sdl, before);
+    setRenderTarget(sdl, before);
     SDL_SetRenderDrawColor(sdl, r, g, b, a);
     targetCleared = true;
 }
@@ -216,10 +217,10 @@ void Captures::readBack(bool all) {
     if (ok) {
         SDL_Texture* before = SDL_GetRenderTarget(owner);
         const SDL_Rect band{0, r.rowsRead, r.pixels.width, rows};
-        ok = SDL_SetRenderTarget(owner, from) == 0 &&
+        ok = setRenderTarget(owner, from) == 0 &&
              SDL_RenderReadPixels(owner, &band, captureFormat, r.pixels.bytes.get() + static_cast<std::size_t>(r.rowsRead) * r.pixels.pitch,
                                   r.pixels.pitch) == 0;
-        SDL_SetRenderTarget(owner, before);
+        setRenderTarget(owner, before);
     }
     if (!ok) {
         logLine("native", "could not read back " + r.path.string() + ": " + SDL_GetError());

@@ -108,13 +108,13 @@ void DriverWarmUp::draw(const WarmState& s) {
     SDL_Texture* drawn = ofComposite ? composite_ : smallTexture(sdl_, s.format);
     if (!drawn) return;
     if (SDL_SetTextureBlendMode(drawn, blendOf(s)) == 0 && SDL_SetTextureScaleMode(drawn, s.sampling) == 0 &&
-        SDL_SetRenderTarget(sdl_, s.into == Into::composite || ofComposite ? composite_ : nullptr) == 0) {
+        setRenderTarget(sdl_, s.into == Into::composite || ofComposite ? composite_ : nullptr) == 0) {
         SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
         if (SDL_GetRenderTarget(sdl_) == composite_) SDL_RenderClear(sdl_);
         const SDL_FRect whole{0, 0, side, side}, dot{0, 0, 1, 1};
         if (s.into == Into::composite) {
             SDL_RenderCopyF(sdl_, drawn, nullptr, &whole);
-        } else if (SDL_SetRenderTarget(sdl_, nullptr) == 0) {
+        } else if (setRenderTarget(sdl_, nullptr) == 0) {
             SDL_RenderCopyF(sdl_, drawn, nullptr, &dot);
         }
         SDL_RenderFlush(sdl_);

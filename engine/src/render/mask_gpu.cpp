@@ -13,6 +13,7 @@
 #include "eng/display.hpp"
 #include "eng/render.hpp"
 #include "render/blends.hpp"
+#include "render/render_target.hpp"
 #include "render/target_scope.hpp"
 
 namespace eng {
@@ -26,7 +27,7 @@ using blends::premultipliedOver;
 // Makes `target` the one drawn into (inside the caller's TargetScope), cleared to transparent;
 // frees it where the renderer refuses it.
 bool drawIntoCleared(SDL_Renderer* sdl, SDL_Texture* target) {
-    if (SDL_SetRenderTarget(sdl, target) != 0) {
+    if (setRenderTarget(sdl, target) != 0) {
         SDL_DestroyTexture(target);
         return false;
     }

@@ -3,6 +3,8 @@
 // warm-up's stand-in for one) and putting the SDL renderer back afterwards.
 #include <SDL.h>
 
+#include "render/render_target.hpp"
+
 namespace eng {
 
 /// The texture a composite is drawn into. The probe of what the renderer can do and the driver
@@ -21,7 +23,7 @@ public:
         SDL_GetRenderDrawColor(sdl, &r_, &g_, &b_, &a_);
     }
     ~TargetScope() {
-        if (SDL_GetRenderTarget(sdl_) != before_) SDL_SetRenderTarget(sdl_, before_);
+        if (SDL_GetRenderTarget(sdl_) != before_) setRenderTarget(sdl_, before_);
         SDL_RenderSetClipRect(sdl_, clipped_ ? &clip_ : nullptr);
         SDL_SetRenderDrawColor(sdl_, r_, g_, b_, a_);
     }
