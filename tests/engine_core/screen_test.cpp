@@ -129,6 +129,39 @@ TEST_F(Drawing, MaskedObjectsAndGroupsShowOnlyTheirKeptPart) {
     EXPECT_TRUE(near(pixel(105, 240), Rgba{255, 255, 255, 255}));
 }
 
+// A bar that fills as its mask slides needs a new composite every frame: the ones it had go at
+// once, not a couple of seconds later. A look another object shares stays for that one.
+TEST_F(Drawing, CompositesAnObjectLeftBehindGoAtOnceUnlessAnotherDrawsThem) {
+    auto& e = start();
+    Renderer& r = *e.backend().renderer();
+    writePng("bar.png", 100, 20, [](int, int) { return Rgba{255, 0, 0, 255}; });
+    auto bar = newImage(e.root(), "bar.png", 160, 100);
+    bar->setMask(leftHalfMask(100, 20));
+    pixel(0, 0);
+    const std::size_t oneComposite = r.textureBytes();
+    for (int i = 1; i <= 10; ++i) {
+        bar->mask()->maskX = -3.0 * i;
+        pixel(0, 0);
+    }
+    EXPECT_EQ(r.compositesBuilt(), 11);
+    EXPECT_LE(r.textureBytes(), oneComposite) << "the composites the bar left behind are still held";
+
+    bar->removeSelf();
+    writePng("block.png", 40, 40, [](int, int) { return Rgba{0, 0, 255, 255}; });
+    auto look = leftHalfMask(40, 40);
+    auto knocked = newImage(e.root(), "block.png", 80, 300);
+    auto resting = newImage(e.root(), "block.png", 240, 300);
+    knocked->setMask(look);
+    resting->setMask(look);
+    pixel(0, 0);
+    const long long shared = r.compositesBuilt();
+    knocked->xScale = knocked->yScale = 0.5;  // a whole step smaller: a composite of its own
+    pixel(0, 0);
+    pixel(0, 0);
+    EXPECT_EQ(r.compositesBuilt(), shared + 1) << "the look the resting block shares was made again";
+    EXPECT_TRUE(near(pixel(230, 300), Rgba{0, 0, 255, 255}));
+}
+
 TEST_F(Drawing, TextsHaveASizeAndWrapIntoLines) {
     auto& e = start();
     auto one = newText(e.root(), "たふ", 160, 100, TextStyle{"rounded", 20});

@@ -172,6 +172,7 @@ private:
     /// into its picture, and not a rectangle, which is tinted instead).
     static bool drawnThroughComposite(DisplayObject& obj);
     Composite* compositeFor(DisplayObject& obj, const Matrix& m);
+    void dropSupersededComposites(const DisplayObject& obj, const Composite* kept);
     SDL_Texture* noCoverageTexture();
 
     SDL_Renderer* sdl_;

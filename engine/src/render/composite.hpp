@@ -14,6 +14,8 @@ struct Renderer::Composite {
     long long lastDrawn = 0;
     bool premultiplied = false;  ///< made on the GPU: colours carry their alpha
     bool madeAhead = false;      ///< by composeAhead, for the one draw it was made for
+    const DisplayObject* madeFor = nullptr;  ///< compared, never followed: it may be gone
+    bool shared = false;                     ///< drawn for another object than madeFor too
     ~Composite() {
         if (tex) SDL_DestroyTexture(tex);
     }

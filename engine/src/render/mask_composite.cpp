@@ -123,6 +123,7 @@ Renderer::Composite* Renderer::compositeFor(DisplayObject& obj, const Matrix& m)
     if (!slot) slot = std::make_unique<Composite>();
     if (!slot->tex || slot->scale < key.scale) {
         if (slot->tex) SDL_DestroyTexture(slot->tex);
+        dropSupersededComposites(obj, slot.get());
         slot->tex = composesMasksOnGpu() ? buildCompositeOnGpu(obj, key.scale, key.local, key.pw, key.ph) : nullptr;
         slot->premultiplied = slot->tex != nullptr;
         if (!slot->tex) slot->tex = buildComposite(obj, key.scale, key.local, key.pw, key.ph);
@@ -130,10 +131,24 @@ Renderer::Composite* Renderer::compositeFor(DisplayObject& obj, const Matrix& m)
         slot->pw = key.pw, slot->ph = key.ph;
         slot->local = key.local;
         slot->madeAhead = false;
+        slot->madeFor = &obj;
+        slot->shared = false;
         ++compositesBuilt_;
+    } else if (slot->madeFor != &obj) {
+        slot->shared = true;
     }
     slot->lastDrawn = drawnFrames_;
     return slot.get();
+}
+
+// An object whose look changes every frame (a bar filling as its mask slides) needs a new
+// composite each frame; the ones it had go at once instead of after the usual wait, unless
+// another object draws them too (a block kind's look, shared by its blocks).
+void Renderer::dropSupersededComposites(const DisplayObject& obj, const Composite* kept) {
+    std::erase_if(composites_, [&](const auto& kv) {
+        const Composite& c = *kv.second;
+        return &c != kept && c.madeFor == &obj && !c.shared && !c.madeAhead && c.lastDrawn < drawnFrames_;
+    });
 }
 
 void Renderer::drawMasked(DisplayObject& obj, const Matrix& m, double alpha) {
