@@ -142,6 +142,22 @@ TEST_F(Sharing, InAWindowThePicturesCompositeIsMadeWhileTheCameraIsOffered) {
     EXPECT_EQ(bytes(picture()), bytes(unprepared));
 }
 
+// Leaving the success panel lets go of the share picture made ahead at once, not when the
+// screen change is over: the next screen's pictures come up in between.
+TEST_F(Sharing, LeavingTheSuccessPanelLetsGoOfTheSharePictureMadeAheadAtOnce) {
+    boot(320, 480, true);
+    app::model::tutorial::markRead("stage1");
+    successPanel = app::component::panel::success::create(
+        {{"mode", "level"}, {"level", 37}, {"isHard", false}, {"score", 620}, {"star", 3}});
+    run(900);
+    eng::Renderer& renderer = *engine().backend().renderer();
+    const std::size_t offered = renderer.textureBytes();
+    tap(160 + 1.2 * successPanel->nextButton()->x, 240 - 70 + 1.2 * successPanel->nextButton()->y);
+    constexpr std::size_t picture = 320u * 320 * 4;  // the composite at one pixel a unit
+    EXPECT_LE(renderer.textureBytes() + picture, offered) << "the share picture made ahead is still held";
+    EXPECT_FALSE(renderer.holdsCompositeTargetAhead());
+}
+
 TEST_F(Sharing, AndroidSharesTheGooglePlayLinkAndSaysNothingMore) {
     engine().native().setPlatform("android");
     engine().native().setSimulator(false);

@@ -175,6 +175,8 @@ public:
     /// masked composite): call it in the steps before saveGroup; a call makes the composite's
     /// target, the next the composite, and later ones keep it. True when this call made either.
     bool prepareSaveGroup(Group& group);
+    /// saveGroup(group) will not come: what prepareSaveGroup made for it is let go.
+    void forgetSaveGroup(Group& group);
     /// No capture is expected any more: a target made ahead and idle is let go.
     void forgetCapture();
     /// Target textures made for captures so far, and whether one is held now (figures, tests).

@@ -98,6 +98,8 @@ public:
     bool makeCompositeTargetAhead(DisplayObject& obj, const Matrix& m);
     /// Whether a target made by makeCompositeTargetAhead waits for its composite.
     bool holdsCompositeTargetAhead() const { return targetAhead_.tex != nullptr; }
+    /// Frees a target made by makeCompositeTargetAhead that no composite took.
+    void dropCompositeTargetAhead();
     /// Frees the composite composeAhead made for drawing `obj` through `m`, once that draw is
     /// done (a saved picture's, which nothing draws again); one made otherwise stays.
     void dropCompositeMadeAhead(DisplayObject& obj, const Matrix& m);
@@ -224,7 +226,6 @@ private:
         int pw = 0, ph = 0;
     } targetAhead_;  ///< made by makeCompositeTargetAhead, taken by the composite of its size
     SDL_Texture* compositeTarget(int pw, int ph);
-    void dropCompositeTargetAhead();
     int gpuMasks_ = -1;  ///< unknown until first asked
     bool gpuMasksAllowed_ = true;
     int planes_ = -1;  ///< whether opaque pictures go up as planes; unknown until first asked

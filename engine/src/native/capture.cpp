@@ -328,6 +328,15 @@ bool Native::prepareSaveGroup(Group& group) {
     });
 }
 
+void Native::forgetSaveGroup(Group& group) {
+    if (!captures_->window) return;
+    asSaved(engine_, group, [&group](Renderer& r, const Matrix& m) {
+        r.dropCompositeMadeAhead(group, m);
+        r.dropCompositeTargetAhead();
+        return true;
+    });
+}
+
 void Native::forgetCapture() { captures_->forget(); }
 
 long long Native::captureTargetsMade() const { return captures_->targetsMade; }

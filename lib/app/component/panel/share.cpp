@@ -10,6 +10,7 @@
 #include "app/model/se.hpp"
 #include "eng/assets.hpp"
 #include "eng/engine.hpp"
+#include "eng/scene.hpp"
 #include "eng/input.hpp"
 #include "eng/native.hpp"
 #include "eng/transition.hpp"
@@ -94,19 +95,24 @@ std::shared_ptr<eng::Group> composePicture(const nlohmann::json& record) {
 // The mask is a 640 x 640 PNG, and the picture's composite a fresh texture of the save's size
 // (1080 pixels square on a 1080-wide phone) that the driver takes milliseconds to make: made
 // while the panel that saves it is still a tap away, the save only reads it back.
-void prepare(const nlohmann::json& record, eng::DisplayObject& owner) {
+std::function<void()> prepare(const nlohmann::json& record, eng::DisplayObject& owner) {
     auto& engine = eng::current();
     auto& assets = engine.assets();
     assets.decodeMaskAhead(PICTURE_MASK);
     for (const char* path : {PICTURE, BODY}) assets.decodeAhead(path);
     // Composed in one tick, its composite's target made in the next and the composite in the one
     // after; later ticks keep it (an undrawn composite is dropped after two seconds), and make it
-    // again after a share panel took it.
+    // again after a share panel took it. Once the screen is changing, what it made goes.
     auto picture = std::make_shared<std::shared_ptr<eng::Group>>();
-    engine.timers().performWithDelay(
+    auto forget = [picture] {
+        if (*picture) eng::current().native().forgetSaveGroup(**picture);
+        picture->reset();
+    };
+    const eng::TimerId ticks = engine.timers().performWithDelay(
         PREPARE_TICK_MS,
-        [record, picture](const eng::TimerEvent&) {
+        [record, picture, forget](const eng::TimerEvent&) {
             if (app::common::panels::count("share") > 0) return;  // it has saved its own
+            if (eng::current().scenes().isChanging()) return forget();
             if (!*picture) {
                 *picture = composePicture(record);
                 return;
@@ -114,6 +120,10 @@ void prepare(const nlohmann::json& record, eng::DisplayObject& owner) {
             eng::current().native().prepareSaveGroup(**picture);
         },
         0, owner.shared_from_this());
+    return [ticks, forget] {
+        eng::current().timers().cancel(ticks);
+        forget();
+    };
 }
 
 void SharePanel::open(const nlohmann::json& record) {

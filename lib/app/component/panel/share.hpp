@@ -1,6 +1,7 @@
 #pragma once
 // The share panel: composes the result picture, saves it as "share-mipotafu.jpg" in the
 // temporary directory, previews it, and asks the player to share it.
+#include <functional>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -20,8 +21,9 @@ std::shared_ptr<eng::Group> composePicture(const nlohmann::json& record);
 /// While the camera button that opens the panel for `record` is offered (call once when it is
 /// made; what it starts ends with `owner`): in a window, has the picture's mask and the panel's
 /// biggest pictures decoded and the picture's masked composite made, each in a step of its own,
-/// so that the step opening the panel only reads that composite back to save it.
-void prepare(const nlohmann::json& record, eng::DisplayObject& owner);
+/// so that the step opening the panel only reads that composite back to save it. Returns what
+/// stops that and lets go of what it made, for when the camera is offered no more.
+std::function<void()> prepare(const nlohmann::json& record, eng::DisplayObject& owner);
 
 class SharePanel : public eng::Group {
 public:

@@ -234,7 +234,7 @@ void SuccessPanel::buildShareButton() {
         share_->isVisible = false;
         return;
     }
-    share::prepare(shareRecord(), *this);
+    forgetSharePicture_ = share::prepare(shareRecord(), *this);
     camera->addTapListener([this](const eng::TapEvent&) {
         if (leaving_ || !app::common::panels::mayOpen("share")) return true;
         share::create(shareRecord());
@@ -256,6 +256,7 @@ void SuccessPanel::buildButtons(double rowY) {
 
 void SuccessPanel::leave(std::function<void()> then) {
     leaving_ = true;
+    if (forgetSharePicture_) forgetSharePicture_();  // the camera is offered no more
     eng::TransitionOptions fade;
     fade.time = LEAVE_FADE_MS;
     fade.onComplete = [this, then = std::move(then)](eng::DisplayObject&) {

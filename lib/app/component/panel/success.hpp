@@ -82,6 +82,7 @@ private:
     nlohmann::json record_;
     bool firstPlay_ = false;
     bool leaving_ = false;
+    std::function<void()> forgetSharePicture_;  ///< lets go of the share picture made ahead
     std::shared_ptr<eng::Button> retry_, next_;
     std::shared_ptr<eng::Group> share_;
     std::shared_ptr<eng::Text> scoreText_, bestText_;
