@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -142,6 +143,48 @@ TEST_F(Sharing, InAWindowThePicturesCompositeIsMadeWhileTheCameraIsOffered) {
     EXPECT_EQ(bytes(picture()), bytes(unprepared));
 }
 
+// Offered a while longer, the picture's pixels are read back too (its composite goes): the
+// panel's step hands them to the writer, and the file is the one a save made from scratch gives.
+// It takes a GL renderer (SDL's offscreen video driver, EGL): a software one composes on the CPU.
+TEST_F(Sharing, InAGlWindowThePicturesPixelsAreReadBackWhileTheCameraIsOffered) {
+    const char* video = std::getenv("SDL_VIDEODRIVER");
+    const std::string videoBefore = video ? video : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    game.reset();
+    game = std::make_unique<testsupport::Headless>([](eng::EngineConfig& c) { c.headless = false; }, eng::makeSdlBackend);
+    app::model::se::load();
+    app::model::tutorial::markRead("stage1");
+    eng::Renderer* screen = engine().backend().renderer();
+    if (!screen || !screen->composesMasksOnGpu()) {
+        game.reset();
+        video ? setenv("SDL_VIDEODRIVER", videoBefore.c_str(), 1) : unsetenv("SDL_VIDEODRIVER");
+        GTEST_SKIP() << "no GL renderer on SDL's offscreen video driver";
+    }
+    const json record = {{"mode", "level"}, {"level", 37}, {"isHard", false}, {"score", 620}, {"star", 3}};
+    successPanel = app::component::panel::success::create(record);
+    run(2000);
+    EXPECT_TRUE(engine().native().holdsSaveReadAhead());
+    const long long before = screen->compositesBuilt();
+    tap(kCameraX, kCameraY);
+    ASSERT_NE(topSharePanel(), nullptr);
+    EXPECT_FALSE(engine().native().holdsSaveReadAhead());
+    EXPECT_EQ(screen->compositesBuilt(), before + 1) << "only the preview's composite is made";
+    ASSERT_TRUE(engine().native().finishCapture(picture()));
+
+    const auto unprepared = game->dataDir() / "tmp" / "unprepared.jpg";
+    auto again = share::composePicture(record);
+    ASSERT_TRUE(engine().native().saveGroup(*again, unprepared));
+    ASSERT_TRUE(engine().native().finishCapture(unprepared));
+    auto bytes = [](const std::filesystem::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes(picture()), bytes(unprepared));
+    successPanel.reset();
+    game.reset();
+    video ? setenv("SDL_VIDEODRIVER", videoBefore.c_str(), 1) : unsetenv("SDL_VIDEODRIVER");
+}
+
 // Leaving the success panel lets go of the share picture made ahead at once, not when the
 // screen change is over: the next screen's pictures come up in between.
 TEST_F(Sharing, LeavingTheSuccessPanelLetsGoOfTheSharePictureMadeAheadAtOnce) {
@@ -156,6 +199,7 @@ TEST_F(Sharing, LeavingTheSuccessPanelLetsGoOfTheSharePictureMadeAheadAtOnce) {
     constexpr std::size_t picture = 320u * 320 * 4;  // the composite at one pixel a unit
     EXPECT_LE(renderer.textureBytes() + picture, offered) << "the share picture made ahead is still held";
     EXPECT_FALSE(renderer.holdsCompositeTargetAhead());
+    EXPECT_FALSE(engine().native().holdsSaveReadAhead());
 }
 
 TEST_F(Sharing, AndroidSharesTheGooglePlayLinkAndSaysNothingMore) {

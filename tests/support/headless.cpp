@@ -25,8 +25,9 @@ std::filesystem::path freshDir() {
 }
 }  // namespace
 
-Headless::Headless(const std::function<void(eng::EngineConfig&)>& configure)
-    : configure_(configure), dataDir_(freshDir()) {
+Headless::Headless(const std::function<void(eng::EngineConfig&)>& configure,
+                   std::function<std::unique_ptr<eng::Backend>()> backend)
+    : configure_(configure), backend_(std::move(backend)), dataDir_(freshDir()) {
     build();
 }
 
@@ -44,7 +45,7 @@ void Headless::build() {
     config.dataDir = dataDir_;
     config.seed = 1;
     if (configure_) configure_(config);
-    engine_ = std::make_unique<eng::Engine>(std::move(config), eng::makeHeadlessBackend());
+    engine_ = std::make_unique<eng::Engine>(std::move(config), backend_ ? backend_() : eng::makeHeadlessBackend());
 }
 
 eng::Engine& Headless::relaunch() {

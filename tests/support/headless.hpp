@@ -4,14 +4,17 @@
 #include <filesystem>
 #include <memory>
 
+#include "eng/backend.hpp"
 #include "eng/engine.hpp"
 
 namespace testsupport {
 
 class Headless {
 public:
-    /// Builds the engine; `configure` may change the config first (size, seed, device).
-    explicit Headless(const std::function<void(eng::EngineConfig&)>& configure = {});
+    /// Builds the engine; `configure` may change the config first (size, seed, device), and
+    /// `backend` makes another backend than the headless one (a window on SDL's offscreen video).
+    explicit Headless(const std::function<void(eng::EngineConfig&)>& configure = {},
+                      std::function<std::unique_ptr<eng::Backend>()> backend = {});
     ~Headless();
     Headless(const Headless&) = delete;
     Headless& operator=(const Headless&) = delete;
@@ -24,6 +27,7 @@ public:
 private:
     void build();
     std::function<void(eng::EngineConfig&)> configure_;
+    std::function<std::unique_ptr<eng::Backend>()> backend_;
     std::filesystem::path dataDir_;
     std::unique_ptr<eng::Engine> engine_;
 };

@@ -172,8 +172,10 @@ public:
     /// capture has used it and been read back, or until forgetCapture().
     void prepareCapture(double w, double h);
     /// In a window, makes ahead what saveGroup(group) will draw and is slow to make (the group's
-    /// masked composite): call it in the steps before saveGroup; a call makes the composite's
-    /// target, the next the composite, and later ones keep it. True when this call made either.
+    /// masked composite) and reads it back: call it in the steps before saveGroup; a call makes
+    /// the composite's target, the next the composite, the one after starts reading its pixels
+    /// back, a band a step (its texture goes once they are all read), and later ones keep them. True when this
+    /// call did any of that.
     bool prepareSaveGroup(Group& group);
     /// saveGroup(group) will not come: what prepareSaveGroup made for it is let go.
     void forgetSaveGroup(Group& group);
@@ -182,6 +184,8 @@ public:
     /// Target textures made for captures so far, and whether one is held now (figures, tests).
     long long captureTargetsMade() const;
     bool holdsCaptureTarget() const;
+    /// Whether a saved group's pixels read back ahead wait for its save (figures, tests).
+    bool holdsSaveReadAhead() const;
     /// From now on nothing is captured (captureRect and saveGroup draw nothing and return false):
     /// a copy of the process that only tries moves ahead, as the bot's are, shares its parent's
     /// data folder and would write its parent's capture files under it.

@@ -110,6 +110,9 @@ public:
         double scale = 0;
         int pw = 0, ph = 0;
     };
+    /// What tells the composite drawing `obj` through `m` apart (0: it draws without one): an
+    /// object that looks the same, where it is the same, has the same.
+    std::size_t compositeSignature(DisplayObject& obj, const Matrix& m);
     /// Takes the composite composeAhead made on the GPU for drawing `obj` through `m` out of the
     /// cache (its colours premultiplied): a saved picture reads its pixels from it instead of
     /// drawing it again. False when there is none.

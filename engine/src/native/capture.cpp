@@ -124,6 +124,7 @@ bool asSaved(Engine& engine, Group& group, Use use) {
 Captures::Captures(bool inWindow) : window(inWindow), writer(inWindow) {}
 
 Captures::~Captures() {
+    ahead.reset();
     readBack(true);
     releaseTarget();
 }
@@ -207,22 +208,27 @@ void Captures::readFrom(SDL_Renderer* sdl, SDL_Texture* texture, int w, int h, c
     pending->source = {texture, SDL_DestroyTexture};
 }
 
-void Captures::readBack(bool all) {
-    if (!pending) return;
-    Readback& r = *pending;
+// Reads the next band of `r` (all of its rows with `all`) from its texture, or the target.
+bool Captures::readRows(SDL_Renderer* sdl, Readback& r, bool all) {
     const int rowsPerStep = std::max<int>(1, static_cast<int>(readbackBytesPerStep / static_cast<std::size_t>(r.pixels.pitch)));
     const int rows = all ? r.pixels.height - r.rowsRead : std::min(rowsPerStep, r.pixels.height - r.rowsRead);
     SDL_Texture* from = r.source ? r.source.get() : target;
-    bool ok = from != nullptr;
-    if (ok) {
-        SDL_Texture* before = SDL_GetRenderTarget(owner);
-        const SDL_Rect band{0, r.rowsRead, r.pixels.width, rows};
-        ok = setRenderTarget(owner, from) == 0 &&
-             SDL_RenderReadPixels(owner, &band, captureFormat, r.pixels.bytes.get() + static_cast<std::size_t>(r.rowsRead) * r.pixels.pitch,
-                                  r.pixels.pitch) == 0;
-        setRenderTarget(owner, before);
-    }
-    if (!ok) {
+    if (!from || !sdl) return false;
+    SDL_Texture* before = SDL_GetRenderTarget(sdl);
+    const SDL_Rect band{0, r.rowsRead, r.pixels.width, rows};
+    const bool ok = setRenderTarget(sdl, from) == 0 &&
+                    SDL_RenderReadPixels(sdl, &band, captureFormat,
+                                         r.pixels.bytes.get() + static_cast<std::size_t>(r.rowsRead) * r.pixels.pitch,
+                                         r.pixels.pitch) == 0;
+    setRenderTarget(sdl, before);
+    if (ok) r.rowsRead += rows;
+    return ok;
+}
+
+void Captures::readBack(bool all) {
+    if (!pending) return;
+    Readback& r = *pending;
+    if (r.rowsRead < r.pixels.height && !readRows(owner, r, all)) {
         logLine("native", "could not read back " + r.path.string() + ": " + SDL_GetError());
         Readback failed = std::move(r);
         pending.reset();
@@ -230,12 +236,50 @@ void Captures::readBack(bool all) {
         if (failed.done) failed.done(false);
         return;
     }
-    r.rowsRead += rows;
     if (r.rowsRead < r.pixels.height) return;
     Readback read = std::move(r);
     pending.reset();
     if (!expected) releaseTarget();  // nothing needs it any more (a headless run never keeps it)
     writer.write(std::move(read.pixels), read.path, read.quality, std::move(read.done), true);
+}
+
+void Captures::startReadAhead(SDL_Renderer* sdl, std::size_t signature, const Renderer::TakenComposite& taken,
+                              const Matrix& toRoot) {
+    ahead.reset();
+    ahead = ReadAhead{signature, taken, toRoot, sdl, Readback{}};
+    ahead->placed.tex = nullptr;
+    Readback& r = ahead->read;
+    r.pixels = CapturePixels::make(taken.pw, taken.ph, captureFormat);
+    r.pixels.premultiplied = true;
+    r.source = {taken.tex, SDL_DestroyTexture};
+}
+
+bool Captures::readAheadBand() {
+    if (!ahead || ahead->whole()) return false;
+    if (!readRows(ahead->sdl, ahead->read, false)) {
+        logLine("native", std::string("could not read a picture back ahead: ") + SDL_GetError());
+        ahead.reset();
+        return false;
+    }
+    if (ahead->whole()) ahead->read.source.reset();  // its pixels are all here
+    return true;
+}
+
+void Captures::saveReadAhead(const std::filesystem::path& path, int quality, CaptureDone done) {
+    readBack(true);  // one readback at a time
+    ReadAhead a = std::move(*ahead);
+    ahead.reset();
+    if (!expected && !pending) releaseTarget();
+    writer.reserve(path);
+    a.read.path = path;
+    a.read.quality = quality;
+    a.read.done = std::move(done);
+    if (a.whole()) {
+        writer.write(std::move(a.read.pixels), path, quality, std::move(a.read.done), true);
+        return;
+    }
+    owner = a.sdl;
+    pending = std::move(a.read);
 }
 
 // Reading back waits until the driver has drawn the capture: not in the step that drew it, nor
@@ -245,6 +289,8 @@ void Captures::update(Engine& engine) {
     if (pending && frame > pending->frame &&
         (engine.drawnFrames() > pending->drawn || frame > pending->frame + 1 || engine.backend().isHeadless()))
         readBack(false);
+    else if (ahead)
+        readAheadBand();  // a band a step, as a capture's: done within a tenth of a second
     writer.deliver();
     if (!pending && expected && frame > expected->from) makeExpected(engine);
 }
@@ -285,16 +331,38 @@ bool Native::saveGroup(Group& group, const std::filesystem::path& path, int jpeg
     return drawn;
 }
 
+namespace {
+// Whether a composite drawn through `toRoot` lies on the pixels of a save of `area` at `scale`.
+bool liesOnThePixels(const Renderer::TakenComposite& c, const Matrix& toRoot, const Bounds& area, double scale) {
+    const int pw = static_cast<int>(std::lround((area.xMax - area.xMin) * scale));
+    const int ph = static_cast<int>(std::lround((area.yMax - area.yMin) * scale));
+    return toRoot.a == 1 && toRoot.b == 0 && toRoot.c == 0 && toRoot.d == 1 && c.scale == scale && c.pw == pw &&
+           c.ph == ph && std::abs((c.local.xMin + toRoot.tx - area.xMin) * scale) < 1e-6 &&
+           std::abs((c.local.yMin + toRoot.ty - area.yMin) * scale) < 1e-6;
+}
+}  // namespace
+
 // A masked group whose composite was made ahead is that composite laid over white: when it lies
-// on the save's pixels exactly, its pixels are read back as they are, and nothing is drawn.
+// on the save's pixels exactly, its pixels are read back as they are (or were, ahead), and
+// nothing is drawn.
 bool Native::saveFromCompositeMadeAhead(Group& group, const std::filesystem::path& path, int quality,
                                         CaptureDone& onWritten) {
     Renderer* screen = engine_.backend().renderer();
     if (!captures_->window || !screen || !group.mask()) return false;
     const Bounds area = group.worldBounds();
     const double scale = deviceScale(engine_);
-    const int pw = static_cast<int>(std::lround((area.xMax - area.xMin) * scale));
-    const int ph = static_cast<int>(std::lround((area.yMax - area.yMin) * scale));
+    if (captures_->ahead) {
+        const auto& a = *captures_->ahead;
+        std::size_t signature = 0;
+        asSaved(engine_, group, [&](Renderer& r, const Matrix& toRoot) {
+            signature = r.compositeSignature(group, toRoot);
+            return true;
+        });
+        if (signature != 0 && signature == a.signature && liesOnThePixels(a.placed, a.toRoot, area, scale)) {
+            captures_->saveReadAhead(path, quality, std::move(onWritten));
+            return true;
+        }
+    }
     Renderer::TakenComposite taken;
     Matrix m;
     if (!asSaved(engine_, group, [&](Renderer& r, const Matrix& toRoot) {
@@ -302,15 +370,12 @@ bool Native::saveFromCompositeMadeAhead(Group& group, const std::filesystem::pat
             return r.takeCompositeMadeAhead(group, toRoot, taken);
         }))
         return false;
-    const bool onThePixels = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && taken.scale == scale && taken.pw == pw &&
-                             taken.ph == ph && std::abs((taken.local.xMin + m.tx - area.xMin) * scale) < 1e-6 &&
-                             std::abs((taken.local.yMin + m.ty - area.yMin) * scale) < 1e-6;
-    if (!onThePixels) {
+    if (!liesOnThePixels(taken, m, area, scale)) {
         SDL_DestroyTexture(taken.tex);
         return false;
     }
-    captures_->readFrom(screen->sdl(), taken.tex, pw, ph, path, quality, std::move(onWritten), engine_.frame(),
-                        engine_.drawnFrames());
+    captures_->readFrom(screen->sdl(), taken.tex, taken.pw, taken.ph, path, quality, std::move(onWritten),
+                        engine_.frame(), engine_.drawnFrames());
     return true;
 }
 
@@ -321,15 +386,33 @@ void Native::prepareCapture(double w, double h) {
 }
 
 bool Native::prepareSaveGroup(Group& group) {
-    if (!captures_->window || capturesOff_) return false;
-    // Its target first, its drawing at the next call: neither step pays for both.
-    return asSaved(engine_, group, [&group](Renderer& r, const Matrix& m) {
-        return r.makeCompositeTargetAhead(group, m) || r.composeAhead(group, m);
+    Renderer* screen = engine_.backend().renderer();
+    if (!captures_->window || capturesOff_ || !screen) return false;
+    std::size_t signature = 0;
+    Matrix toRoot;
+    asSaved(engine_, group, [&](Renderer& r, const Matrix& m) {
+        toRoot = m;
+        signature = r.compositeSignature(group, m);
+        return true;
     });
+    if (signature == 0) return false;
+    if (captures_->ahead && captures_->ahead->signature == signature) return captures_->readAheadBand();
+    // Its target first, its drawing at the next call, then its pixels a band a call: no step
+    // pays for two of them.
+    if (asSaved(engine_, group, [&group](Renderer& r, const Matrix& m) {
+            return r.makeCompositeTargetAhead(group, m) || r.composeAhead(group, m);
+        }))
+        return true;
+    Renderer::TakenComposite taken;
+    if (!asSaved(engine_, group, [&](Renderer& r, const Matrix& m) { return r.takeCompositeMadeAhead(group, m, taken); }))
+        return false;
+    captures_->startReadAhead(screen->sdl(), signature, taken, toRoot);
+    return true;
 }
 
 void Native::forgetSaveGroup(Group& group) {
     if (!captures_->window) return;
+    captures_->ahead.reset();
     asSaved(engine_, group, [&group](Renderer& r, const Matrix& m) {
         r.dropCompositeMadeAhead(group, m);
         r.dropCompositeTargetAhead();
@@ -342,6 +425,8 @@ void Native::forgetCapture() { captures_->forget(); }
 long long Native::captureTargetsMade() const { return captures_->targetsMade; }
 
 bool Native::holdsCaptureTarget() const { return captures_->target != nullptr; }
+
+bool Native::holdsSaveReadAhead() const { return captures_->ahead.has_value(); }
 
 bool Native::finishCapture(const std::filesystem::path& path) { return captures_->finish(path); }
 

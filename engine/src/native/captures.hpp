@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "eng/capture_writer.hpp"
+#include "eng/render.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -34,6 +35,25 @@ struct Captures {
         /// Read from this texture, owned (a saved group's composite), instead of the target.
         std::unique_ptr<SDL_Texture, void (*)(SDL_Texture*)> source{nullptr, nullptr};
     };
+
+    /// A saved group's composite read back while its save is still a tap away, a band a call,
+    /// its texture let go once it is read: the save then hands its pixels to the writer.
+    struct ReadAhead {
+        std::size_t signature = 0;  ///< the composite's: a save of a group alike may use it
+        Renderer::TakenComposite placed;  ///< where it lies (its texture is in `read`)
+        Matrix toRoot;
+        SDL_Renderer* sdl = nullptr;
+        Readback read;
+        bool whole() const { return read.rowsRead >= read.pixels.height; }
+    };
+    /// Starts reading `taken` (of `sdl`) back ahead; takes its texture.
+    void startReadAhead(SDL_Renderer* sdl, std::size_t signature, const Renderer::TakenComposite& taken,
+                        const Matrix& toRoot);
+    /// Reads the next band of the picture read ahead; false when there was none to read (or the
+    /// driver refused it, which drops it).
+    bool readAheadBand();
+    /// Saves the picture read ahead to `path`: what is left of it is read back over the next steps.
+    void saveReadAhead(const std::filesystem::path& path, int quality, CaptureDone done);
 
     /// The kept target for `sdl` at this size, made (or remade) if need be; nullptr on failure.
     /// A capture drawn into it uses up what was expected.
@@ -63,6 +83,7 @@ struct Captures {
     int width = 0;
     int height = 0;
     std::optional<Readback> pending;
+    std::optional<ReadAhead> ahead;
     struct Expected {
         int width = 0, height = 0;
         long long from = 0;  ///< made in a step after this one
@@ -76,6 +97,7 @@ struct Captures {
     static constexpr long long expectDelaySteps = 30;
 
 private:
+    bool readRows(SDL_Renderer* sdl, Readback& r, bool all);
     void releaseTarget();
     void makeExpected(Engine& engine);
 };

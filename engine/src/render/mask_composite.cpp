@@ -177,6 +177,11 @@ bool Renderer::composeAhead(DisplayObject& obj, const Matrix& m) {
     return true;
 }
 
+std::size_t Renderer::compositeSignature(DisplayObject& obj, const Matrix& m) {
+    CompositeKey key;
+    return drawnThroughComposite(obj) && compositeKey(obj, m, key) ? key.signature : 0;
+}
+
 bool Renderer::takeCompositeMadeAhead(DisplayObject& obj, const Matrix& m, TakenComposite& out) {
     const Mask* mask = obj.mask();
     CompositeKey key;
