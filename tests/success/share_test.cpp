@@ -68,6 +68,17 @@ protected:
         return size;
     }
     std::vector<eng::AlertInfo> alerts() { return engine().native().openAlerts(); }
+    static std::string bytesOf(const std::filesystem::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    /// The file a save of the record's picture composed afresh writes, nothing made ahead.
+    std::string savedFromScratch(const json& record) {
+        const auto path = game->dataDir() / "tmp" / "unprepared.jpg";
+        auto again = share::composePicture(record);
+        if (!engine().native().saveGroup(*again, path) || !engine().native().finishCapture(path)) return "";
+        return bytesOf(path);
+    }
 
     std::shared_ptr<app::component::panel::success::SuccessPanel> successPanel;
     std::shared_ptr<share::SharePanel> sharePanel;
@@ -132,24 +143,20 @@ TEST_F(Sharing, InAWindowThePicturesCompositeIsMadeWhileTheCameraIsOffered) {
     EXPECT_EQ(renderer.compositesBuilt(), before) << "the step opening the panel made the picture's composite";
     ASSERT_TRUE(engine().native().finishCapture(picture()));
 
-    const auto unprepared = game->dataDir() / "tmp" / "unprepared.jpg";
-    auto again = share::composePicture(record);
-    ASSERT_TRUE(engine().native().saveGroup(*again, unprepared));
-    ASSERT_TRUE(engine().native().finishCapture(unprepared));
-    auto bytes = [](const std::filesystem::path& f) {
-        std::ifstream in(f, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    EXPECT_EQ(bytes(picture()), bytes(unprepared));
+    EXPECT_EQ(bytesOf(picture()), savedFromScratch(record));
 }
 
 // Offered a while longer, the picture's pixels are read back too (its composite goes): the
 // panel's step hands them to the writer, and the file is the one a save made from scratch gives.
 // It takes a GL renderer (SDL's offscreen video driver, EGL): a software one composes on the CPU.
 TEST_F(Sharing, InAGlWindowThePicturesPixelsAreReadBackWhileTheCameraIsOffered) {
-    const char* video = std::getenv("SDL_VIDEODRIVER");
-    const std::string videoBefore = video ? video : "";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Back to what the suite runs with (SDL's dummy video) whatever way the test ends.
+    struct OffscreenVideo {
+        const char* was = std::getenv("SDL_VIDEODRIVER");
+        const std::string before = was ? was : "";
+        OffscreenVideo() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+        ~OffscreenVideo() { was ? setenv("SDL_VIDEODRIVER", before.c_str(), 1) : unsetenv("SDL_VIDEODRIVER"); }
+    } video;
     game.reset();
     game = std::make_unique<testsupport::Headless>([](eng::EngineConfig& c) { c.headless = false; }, eng::makeSdlBackend);
     app::model::se::load();
@@ -157,7 +164,6 @@ TEST_F(Sharing, InAGlWindowThePicturesPixelsAreReadBackWhileTheCameraIsOffered) 
     eng::Renderer* screen = engine().backend().renderer();
     if (!screen || !screen->composesMasksOnGpu()) {
         game.reset();
-        video ? setenv("SDL_VIDEODRIVER", videoBefore.c_str(), 1) : unsetenv("SDL_VIDEODRIVER");
         GTEST_SKIP() << "no GL renderer on SDL's offscreen video driver";
     }
     const json record = {{"mode", "level"}, {"level", 37}, {"isHard", false}, {"score", 620}, {"star", 3}};
@@ -171,18 +177,9 @@ TEST_F(Sharing, InAGlWindowThePicturesPixelsAreReadBackWhileTheCameraIsOffered) 
     EXPECT_EQ(screen->compositesBuilt(), before + 1) << "only the preview's composite is made";
     ASSERT_TRUE(engine().native().finishCapture(picture()));
 
-    const auto unprepared = game->dataDir() / "tmp" / "unprepared.jpg";
-    auto again = share::composePicture(record);
-    ASSERT_TRUE(engine().native().saveGroup(*again, unprepared));
-    ASSERT_TRUE(engine().native().finishCapture(unprepared));
-    auto bytes = [](const std::filesystem::path& f) {
-        std::ifstream in(f, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    EXPECT_EQ(bytes(picture()), bytes(unprepared));
+    EXPECT_EQ(bytesOf(picture()), savedFromScratch(record));
     successPanel.reset();
-    game.reset();
-    video ? setenv("SDL_VIDEODRIVER", videoBefore.c_str(), 1) : unsetenv("SDL_VIDEODRIVER");
+    game.reset();  // its window goes while the offscreen driver is still the one asked for
 }
 
 // Leaving the success panel lets go of the share picture made ahead at once, not when the
