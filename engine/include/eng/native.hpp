@@ -174,8 +174,8 @@ public:
     /// In a window, makes ahead what saveGroup(group) will draw and is slow to make (the group's
     /// masked composite) and reads it back: call it in the steps before saveGroup; a call makes
     /// the composite's target, the next the composite, the one after starts reading its pixels
-    /// back, a band a step (its texture goes once they are all read), and later ones keep them. True when this
-    /// call did any of that.
+    /// back, a band a step (its texture goes once they are all read), and later ones keep them.
+    /// True when this call did any of that.
     bool prepareSaveGroup(Group& group);
     /// saveGroup(group) will not come: what prepareSaveGroup made for it is let go.
     void forgetSaveGroup(Group& group);

@@ -332,6 +332,17 @@ bool Native::saveGroup(Group& group, const std::filesystem::path& path, int jpeg
 }
 
 namespace {
+// The signature of the composite a save of `group` would draw (0: none), and where it draws it.
+std::size_t signatureAsSaved(Engine& engine, Group& group, Matrix* toRoot) {
+    std::size_t signature = 0;
+    asSaved(engine, group, [&](Renderer& r, const Matrix& m) {
+        if (toRoot) *toRoot = m;
+        signature = r.compositeSignature(group, m);
+        return true;
+    });
+    return signature;
+}
+
 // Whether a composite drawn through `toRoot` lies on the pixels of a save of `area` at `scale`.
 bool liesOnThePixels(const Renderer::TakenComposite& c, const Matrix& toRoot, const Bounds& area, double scale) {
     const int pw = static_cast<int>(std::lround((area.xMax - area.xMin) * scale));
@@ -353,11 +364,7 @@ bool Native::saveFromCompositeMadeAhead(Group& group, const std::filesystem::pat
     const double scale = deviceScale(engine_);
     if (captures_->ahead) {
         const auto& a = *captures_->ahead;
-        std::size_t signature = 0;
-        asSaved(engine_, group, [&](Renderer& r, const Matrix& toRoot) {
-            signature = r.compositeSignature(group, toRoot);
-            return true;
-        });
+        const std::size_t signature = signatureAsSaved(engine_, group, nullptr);
         if (signature != 0 && signature == a.signature && liesOnThePixels(a.placed, a.toRoot, area, scale)) {
             captures_->saveReadAhead(path, quality, std::move(onWritten));
             return true;
@@ -388,17 +395,12 @@ void Native::prepareCapture(double w, double h) {
 bool Native::prepareSaveGroup(Group& group) {
     Renderer* screen = engine_.backend().renderer();
     if (!captures_->window || capturesOff_ || !screen) return false;
-    std::size_t signature = 0;
     Matrix toRoot;
-    asSaved(engine_, group, [&](Renderer& r, const Matrix& m) {
-        toRoot = m;
-        signature = r.compositeSignature(group, m);
-        return true;
-    });
+    const std::size_t signature = signatureAsSaved(engine_, group, &toRoot);
     if (signature == 0) return false;
-    if (captures_->ahead && captures_->ahead->signature == signature) return captures_->readAheadBand();
-    // Its target first, its drawing at the next call, then its pixels a band a call: no step
-    // pays for two of them.
+    if (captures_->ahead && captures_->ahead->signature == signature) return false;  // read a band a step
+    // Its target first, its drawing at the next call, then its pixels, taken at the one after:
+    // no step pays for two of them.
     if (asSaved(engine_, group, [&group](Renderer& r, const Matrix& m) {
             return r.makeCompositeTargetAhead(group, m) || r.composeAhead(group, m);
         }))

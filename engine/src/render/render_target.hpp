@@ -3,7 +3,7 @@
 // target texture, for as long as the renderer lives, and leave the last texture drawn into
 // attached to it. Deleting a texture does not detach it from a framebuffer that is not bound,
 // so the driver kept every such texture alive after SDL_DestroyTexture: each new size of masked
-// composite (a block shrinking as it drifts away makes many) held its last texture for good.
+// composite (a bar filling through its sliding mask makes one a frame) held its last one for good.
 #include <SDL.h>
 
 namespace eng {
