@@ -39,8 +39,8 @@ protected:
 
     // Draws `object` into the canvas's target over an opaque background at two pixels a unit,
     // inside a clip, and reads it back; checks that the target, the clip and the content
-    // transform are as they were.
-    Picture drawInto(GlCanvas& canvas, DisplayObject& object, bool onGpu) {
+    // transform are as they were. `built`, when given, receives the composites the draw made.
+    Picture drawInto(GlCanvas& canvas, DisplayObject& object, bool onGpu, long long* built = nullptr) {
         Renderer r(canvas.sdl, engine_->assets());
         r.allowMasksOnGpu(onGpu);
         EXPECT_EQ(r.composesMasksOnGpu(), onGpu);
@@ -62,6 +62,7 @@ protected:
         EXPECT_EQ(SDL_RenderReadPixels(canvas.sdl, nullptr, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), canvasW * 4), 0);
         SDL_RenderSetClipRect(canvas.sdl, nullptr);
         SDL_SetRenderTarget(canvas.sdl, nullptr);
+        if (built) *built = r.compositesBuilt();
         return p;
     }
 
@@ -96,6 +97,18 @@ protected:
         auto mask = Mask::fromPixels(30, 20, grey);
         mask->maskX = centreX;
         mask->maskScaleX = mask->maskScaleY = scale;
+        mask->maskRotation = rotation;
+        return mask;
+    }
+
+    // A 30 x 20 mask, white in the box [4, 26) x [3, 17) and black around it, centred `centreX`
+    // units right of its object's centre.
+    static std::shared_ptr<Mask> windowMask(double centreX, double rotation = 0) {
+        std::vector<std::uint8_t> grey(30 * 20, 0);
+        for (int y = 3; y < 17; ++y)
+            for (int x = 4; x < 26; ++x) grey[static_cast<size_t>(y * 30 + x)] = 255;
+        auto mask = Mask::fromPixels(30, 20, grey);
+        mask->maskX = centreX;
         mask->maskRotation = rotation;
         return mask;
     }
@@ -164,6 +177,70 @@ TEST_F(GpuMasks, ASoftMaskComposedOnTheGpuMatchesTheCpuComposite) {
             EXPECT_EQ(cpu.at(c.cutX, c.cutY).r, 51) << where << ": the CPU composite keeps what the mask cuts";
             EXPECT_EQ(gpu.at(c.cutX, c.cutY).r, 51) << where << ": the GPU composite keeps what the mask cuts";
         }
+    });
+    if (drivers == 0) GTEST_SKIP() << "no GL renderer on the offscreen video driver";
+}
+
+// A bar fills by sliding a window over its picture: on the GPU that is a clip, with no composite
+// in any frame of the slide, and it shows what the composite shows but for the window's edges,
+// which the clip draws sharp. A turned window and a fading group still need their composite.
+TEST_F(GpuMasks, AWindowLyingSquareOnThePixelsClipsInsteadOfComposing) {
+    start();
+    if (!videoUp_) GTEST_SKIP() << "SDL's offscreen video driver is not available: " << SDL_GetError();
+    const auto file = rampPicture();
+    struct Case {
+        const char* name;
+        double rotation, alpha;
+        bool onGroup, clips;
+    };
+    const std::vector<Case> cases = {
+        {"a window on a picture", 0, 1, false, true},
+        {"a window on a fading picture", 0, 0.6, false, true},
+        {"a window on a group", 0, 1, true, true},
+        {"a window on a fading group", 0, 0.6, true, false},
+        {"a turned window", 30, 1, false, false},
+    };
+    const int drivers = GlCanvas::forEachDriver([&](GlCanvas& canvas, const char* driver) {
+        for (const auto& c : cases)
+            for (double maskX : {-20.0, -7.0, 0.0, 9.0, 60.0}) {  // 60: the window lies beyond the picture
+                auto holder = std::make_shared<Group>();
+                auto image = newImage(*holder, file, 40, 30);
+                if (c.onGroup) newImage(*holder, file, 46, 34);
+                DisplayObject& masked = c.onGroup ? static_cast<DisplayObject&>(*holder) : *image;
+                masked.alpha = c.alpha;
+                masked.setMask(windowMask(maskX, c.rotation));
+                if (c.onGroup) masked.mask()->maskX += 40, masked.mask()->maskY = 30;  // a group's mask sits on its origin
+                long long builtOnCpu = 0, builtOnGpu = 0;
+                const Picture cpu = drawInto(canvas, *holder, false, &builtOnCpu);
+                const Picture gpu = drawInto(canvas, *holder, true, &builtOnGpu);
+
+                const std::string where = std::string(driver) + ", " + c.name + ", mask at " + std::to_string(maskX);
+                if (c.clips) {
+                    EXPECT_EQ(builtOnGpu, 0) << where;
+                } else if (maskX != 60) {
+                    EXPECT_GT(builtOnGpu, 0) << where;
+                }
+                // The window's edges in pixels, two a unit (the object's centre is 40, 30).
+                const double left = 2 * (40 + maskX - 15 + 4), right = 2 * (40 + maskX - 15 + 26);
+                const double top = 2 * (30 - 10 + 3), bottom = 2 * (30 - 10 + 17);
+                auto onEdge = [&](int x, int y) {
+                    return std::abs(x + 0.5 - left) < 1.5 || std::abs(x + 0.5 - right) < 1.5 || std::abs(y + 0.5 - top) < 1.5 ||
+                           std::abs(y + 0.5 - bottom) < 1.5;
+                };
+                int worst = 0, worstX = 0, worstY = 0, shown = 0;
+                for (int y = 0; y < canvasH; ++y)
+                    for (int x = 0; x < canvasW; ++x) {
+                        const Rgba a = cpu.at(x, y), b = gpu.at(x, y);
+                        shown += std::abs(b.r - 51) > 1 || std::abs(b.g - 102) > 1 || std::abs(b.b - 153) > 1;
+                        // A turned sharp edge falls on other pixels in the two composites.
+                        if (c.rotation != 0 || (c.clips && onEdge(x, y))) continue;
+                        const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                        if (d > worst) worst = d, worstX = x, worstY = y;
+                    }
+                EXPECT_LE(worst, 3) << where << ": worst at " << worstX << "," << worstY;
+                if (maskX == 60) EXPECT_EQ(shown, 0) << where;
+                else EXPECT_GT(shown, 300) << where;
+            }
     });
     if (drivers == 0) GTEST_SKIP() << "no GL renderer on the offscreen video driver";
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,13 @@ struct Color {
 struct MaskPixels {
     int width = 0, height = 0;
     std::vector<std::uint8_t> grey;  ///< row-major, width * height
+};
+
+/// The one box of a mask that keeps that box whole and cuts everything around it, in mask pixels
+/// (x1, y1 exclusive); `whole` is false for a mask of any other shape.
+struct MaskWindow {
+    bool whole = false;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
 /// A greyscale mask placed relative to its object's centre (a group's origin). White keeps,
@@ -54,9 +62,13 @@ public:
     std::size_t placementSignature() const;
     const MaskPixels& pixels() const { return *pixels_; }
     std::shared_ptr<const MaskPixels> sharedPixels() const { return pixels_; }
+    /// Whether the mask is a window: pure white in one box, pure black all around it (a bar's
+    /// filling cut). Found on the first call and kept.
+    const MaskWindow& window() const;
 
 private:
     std::shared_ptr<const MaskPixels> pixels_;
+    mutable std::optional<MaskWindow> window_;
 };
 
 /// Loads a mask from an image file (through the asset resolver; absolute paths are taken as

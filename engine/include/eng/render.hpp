@@ -15,6 +15,7 @@
 #include "eng/display.hpp"
 #include "eng/object.hpp"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
@@ -162,6 +163,10 @@ private:
     void dropUploadedAheadAfter(double ms);
     void warm(const std::vector<SDL_Texture*>& textures);
     bool drawMaskAsTint(DisplayObject& obj, const Matrix& m, double alpha);
+    /// Whether drawing obj through m cuts it with the renderer's clip (its mask is a window that
+    /// lies square on the pixels); `box`, when given, receives the clip.
+    bool clipsByMask(DisplayObject& obj, const Matrix& m, double alpha, SDL_Rect* box = nullptr);
+    bool drawMaskAsClip(DisplayObject& obj, const Matrix& m, double alpha);
     SDL_Texture* maskTexture(const Mask& mask, PixelRect& cutBox);
     SDL_Texture* buildComposite(DisplayObject& obj, double scale, Bounds local, int pw, int ph);
     SDL_Texture* buildCompositeOnGpu(DisplayObject& obj, double scale, Bounds local, int pw, int ph);
@@ -173,9 +178,10 @@ private:
         int pw = 0, ph = 0;
     };
     bool compositeKey(DisplayObject& obj, const Matrix& m, CompositeKey& key);
-    /// Whether obj is drawn through a masked composite at all (a mask of its own, not one baked
-    /// into its picture, and not a rectangle, which is tinted instead).
-    static bool drawnThroughComposite(DisplayObject& obj);
+    /// Whether obj drawn through m is drawn through a masked composite at all (a mask of its
+    /// own, not one baked into its picture, not a rectangle, which is tinted instead, and not a
+    /// window, which clips).
+    bool drawnThroughComposite(DisplayObject& obj, const Matrix& m);
     Composite* compositeFor(DisplayObject& obj, const Matrix& m);
     void dropSupersededComposites(const DisplayObject& obj, const Composite* kept);
     SDL_Texture* noCoverageTexture();

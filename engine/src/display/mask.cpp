@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "display/signature.hpp"
@@ -33,6 +34,25 @@ double Mask::coverageAt(double px, double py) const {
     double top = v(x0, y0) * (1 - tx) + v(x0 + 1, y0) * tx;
     double bottom = v(x0, y0 + 1) * (1 - tx) + v(x0 + 1, y0 + 1) * tx;
     return top * (1 - ty) + bottom * ty;
+}
+
+const MaskWindow& Mask::window() const {
+    if (window_) return *window_;
+    const MaskPixels& px = *pixels_;
+    MaskWindow w{false, px.width, px.height, 0, 0};
+    long long white = 0;
+    for (int y = 0; y < px.height; ++y) {
+        const std::uint8_t* row = px.grey.data() + static_cast<size_t>(y) * px.width;
+        for (int x = 0; x < px.width; ++x) {
+            if (row[x] == 0) continue;
+            if (row[x] != 255) return *(window_ = MaskWindow{});  // a soft edge needs a real composite
+            ++white;
+            w.x0 = std::min(w.x0, x), w.x1 = std::max(w.x1, x + 1);
+            w.y0 = std::min(w.y0, y), w.y1 = std::max(w.y1, y + 1);
+        }
+    }
+    w.whole = white > 0 && white == static_cast<long long>(w.x1 - w.x0) * (w.y1 - w.y0);
+    return *(window_ = w.whole ? w : MaskWindow{});
 }
 
 std::size_t Mask::placementSignature() const {

@@ -154,7 +154,7 @@ void Renderer::dropSupersededComposites(const DisplayObject& obj, const Composit
 void Renderer::drawMasked(DisplayObject& obj, const Matrix& m, double alpha) {
     const Mask* mask = obj.mask();
     if (!mask || mask->width() <= 0 || mask->height() <= 0) return;  // an empty mask cuts everything
-    if (drawMaskAsTint(obj, m, alpha)) return;
+    if (drawMaskAsTint(obj, m, alpha) || drawMaskAsClip(obj, m, alpha)) return;
     Composite* slot = compositeFor(obj, m);
     if (!slot || !slot->tex) return;
     // Premultiplied colours fade with the object's alpha as its alpha does.
@@ -163,13 +163,14 @@ void Renderer::drawMasked(DisplayObject& obj, const Matrix& m, double alpha) {
                 alpha, fade);
 }
 
-bool Renderer::drawnThroughComposite(DisplayObject& obj) {
+bool Renderer::drawnThroughComposite(DisplayObject& obj, const Matrix& m) {
     const Mask* mask = obj.mask();
-    return mask && !mask->inPicture && mask->width() > 0 && mask->height() > 0 && !dynamic_cast<Rect*>(&obj);
+    return mask && !mask->inPicture && mask->width() > 0 && mask->height() > 0 && !dynamic_cast<Rect*>(&obj) &&
+           !clipsByMask(obj, m, 1);
 }
 
 bool Renderer::composeAhead(DisplayObject& obj, const Matrix& m) {
-    if (!drawnThroughComposite(obj)) return false;
+    if (!drawnThroughComposite(obj, m)) return false;
     const long long before = compositesBuilt_;
     Composite* slot = compositeFor(obj, m);
     if (compositesBuilt_ == before) return false;
@@ -179,7 +180,7 @@ bool Renderer::composeAhead(DisplayObject& obj, const Matrix& m) {
 
 std::size_t Renderer::compositeSignature(DisplayObject& obj, const Matrix& m) {
     CompositeKey key;
-    return drawnThroughComposite(obj) && compositeKey(obj, m, key) ? key.signature : 0;
+    return drawnThroughComposite(obj, m) && compositeKey(obj, m, key) ? key.signature : 0;
 }
 
 bool Renderer::takeCompositeMadeAhead(DisplayObject& obj, const Matrix& m, TakenComposite& out) {

@@ -125,7 +125,7 @@ void Renderer::dropCompositeTargetAhead() {
 
 bool Renderer::makeCompositeTargetAhead(DisplayObject& obj, const Matrix& m) {
     CompositeKey key;
-    if (!drawnThroughComposite(obj) || !composesMasksOnGpu() || !compositeKey(obj, m, key) ||
+    if (!drawnThroughComposite(obj, m) || !composesMasksOnGpu() || !compositeKey(obj, m, key) ||
         composites_.count(key.signature) > 0)
         return false;
     if (targetAhead_.tex && targetAhead_.pw == key.pw && targetAhead_.ph == key.ph) return false;
