@@ -229,6 +229,7 @@ private:
     bool sceneWasChanging_ = false;
     std::size_t drawnSignature_ = 0;
     unsigned long long textsAheadDone_ = 0;  ///< Text::undrawnChanges() when none was left waiting
+    double pagesReleasedMs_ = 0;             ///< backend clock when freed pages last went back
     long long drawnFrames_ = 0, skippedDraws_ = 0;
     std::unique_ptr<ProgramState> program_;
 };

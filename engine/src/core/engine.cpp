@@ -251,6 +251,7 @@ void Engine::releaseFreedMemory() {
     if (Renderer* r = backend_->renderer()) backend_->isHeadless() ? r->dropAll() : r->dropUndrawn();
     assets_->dropDecodedAhead();
     releaseFreedPages();
+    pagesReleasedMs_ = backend_->clockMs();
 }
 
 std::size_t Engine::pictureSignature() const {
@@ -301,15 +302,23 @@ void Engine::presentPaced() {
 
 // Right after a present the next frame is furthest away: pictures decoded ahead go up then, a
 // bounded share of a frame's time each (a few milliseconds under a software GL driver).
+// A long play (a whole time attack) frees as it goes without any scene change, and the C library
+// keeps those pages resident until trimmed: every few seconds they go back too (about half a
+// millisecond; 3-4 MiB of a time attack at 1080 x 2340).
 void Engine::uploadAhead() {
     constexpr std::size_t uploadBytesPerFrame = 2u << 20;
     constexpr auto driverWarmUpBudget = std::chrono::microseconds(1500);
+    constexpr double releasePagesEveryMs = 5000;
     Renderer* r = backend_->renderer();
     if (!r) return;
     frameLog_->beforeUploads();
     r->uploadAhead(uploadBytesPerFrame);
     rasteriseTextsAhead();
     r->warmDriverAhead(std::chrono::steady_clock::now() + driverWarmUpBudget);
+    if (const double now = backend_->clockMs(); now - pagesReleasedMs_ >= releasePagesEveryMs) {
+        releaseFreedPages();
+        pagesReleasedMs_ = now;
+    }
     frameLog_->afterUploads();
 }
 
