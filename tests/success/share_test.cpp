@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "../result/game_fixture.hpp"
+#include "app/common/panels.hpp"
 #include "app/common/roundednumber.hpp"
 #include "app/common/settings.hpp"
 #include "app/component/panel/share.hpp"
@@ -146,9 +147,11 @@ TEST_F(Sharing, InAWindowThePicturesCompositeIsMadeWhileTheCameraIsOffered) {
     EXPECT_EQ(bytesOf(picture()), savedFromScratch(record));
 }
 
-// Offered a while longer, the picture's pixels are read back too (its composite goes): the
-// panel's step hands them to the writer, and the file is the one a save made from scratch gives.
-// It takes a GL renderer (SDL's offscreen video driver, EGL): a software one composes on the CPU.
+// Offered a while longer, the picture's pixels are read back too (its composite goes) and encoded
+// a band at a time, so only the encoded picture is held: the panel's step hands it to the writer
+// (or reads and encodes what is left first), and the file is the one a save made from scratch
+// gives. It takes a GL renderer (SDL's offscreen video driver, EGL): a software one composes on
+// the CPU.
 TEST_F(Sharing, InAGlWindowThePicturesPixelsAreReadBackWhileTheCameraIsOffered) {
     // Back to what the suite runs with (SDL's dummy video) whatever way the test ends.
     struct OffscreenVideo {
@@ -157,29 +160,48 @@ TEST_F(Sharing, InAGlWindowThePicturesPixelsAreReadBackWhileTheCameraIsOffered) 
         OffscreenVideo() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
         ~OffscreenVideo() { was ? setenv("SDL_VIDEODRIVER", before.c_str(), 1) : unsetenv("SDL_VIDEODRIVER"); }
     } video;
-    game.reset();
-    game = std::make_unique<testsupport::Headless>([](eng::EngineConfig& c) { c.headless = false; }, eng::makeSdlBackend);
-    app::model::se::load();
-    app::model::tutorial::markRead("stage1");
-    eng::Renderer* screen = engine().backend().renderer();
-    if (!screen || !screen->composesMasksOnGpu()) {
-        game.reset();
-        GTEST_SKIP() << "no GL renderer on SDL's offscreen video driver";
-    }
     const json record = {{"mode", "level"}, {"level", 37}, {"isHard", false}, {"score", 620}, {"star", 3}};
-    successPanel = app::component::panel::success::create(record);
-    run(2000);
-    EXPECT_TRUE(engine().native().holdsSaveReadAhead());
-    const long long before = screen->compositesBuilt();
-    tap(kCameraX, kCameraY);
-    ASSERT_NE(topSharePanel(), nullptr);
-    EXPECT_FALSE(engine().native().holdsSaveReadAhead());
-    EXPECT_EQ(screen->compositesBuilt(), before + 1) << "only the preview's composite is made";
-    ASSERT_TRUE(engine().native().finishCapture(picture()));
+    // At 640 pixels wide the picture is read back in three bands a step apart, the first in the
+    // step after the fourth of the success panel's ticks, a second in: a tap then finds it in part.
+    for (const double offeredMs : {2000.0, 1010.0}) {
+        const bool wholeAhead = offeredMs > 1500;
+        SCOPED_TRACE(wholeAhead ? "read back whole ahead" : "read back in part ahead");
+        game.reset();
+        game = std::make_unique<testsupport::Headless>(
+            [](eng::EngineConfig& c) {
+                c.headless = false;
+                c.pixelWidth = 640, c.pixelHeight = 960;
+            },
+            eng::makeSdlBackend);
+        app::model::se::load();
+        app::model::tutorial::markRead("stage1");
+        eng::Renderer* screen = engine().backend().renderer();
+        if (!screen || !screen->composesMasksOnGpu()) {
+            game.reset();
+            GTEST_SKIP() << "no GL renderer on SDL's offscreen video driver";
+        }
+        successPanel = app::component::panel::success::create(record);
+        run(offeredMs);
+        EXPECT_TRUE(engine().native().holdsSaveReadAhead());
+        const std::size_t heldAhead = engine().native().saveReadAheadBytes();
+        const long long before = screen->compositesBuilt();
+        tap(kCameraX, kCameraY);
+        ASSERT_NE(topSharePanel(), nullptr);
+        EXPECT_FALSE(engine().native().holdsSaveReadAhead());
+        EXPECT_EQ(screen->compositesBuilt(), before + 1) << "only the preview's composite is made";
+        ASSERT_TRUE(engine().native().finishCapture(picture()));
 
-    EXPECT_EQ(bytesOf(picture()), savedFromScratch(record));
-    successPanel.reset();
-    game.reset();  // its window goes while the offscreen driver is still the one asked for
+        const std::string file = bytesOf(picture());
+        EXPECT_EQ(file, savedFromScratch(record));
+        if (wholeAhead) {
+            EXPECT_EQ(heldAhead, file.size()) << "the pixels read ahead are held, not their JPEG";
+        } else {
+            EXPECT_LT(heldAhead, 640u * 640 * 4 / 2) << "a band is held, not the whole picture";
+            EXPECT_GT(heldAhead, file.size()) << "it was not read whole yet";
+        }
+        successPanel.reset();
+        game.reset();  // its window goes while the offscreen driver is still the one asked for
+    }
 }
 
 // Leaving the success panel lets go of the share picture made ahead at once, not when the

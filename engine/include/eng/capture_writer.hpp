@@ -28,6 +28,8 @@ struct CapturePixels {
     /// Colours premultiplied by their alpha (read from a GPU composite): laid over white when
     /// written, as the picture drawn over white would show.
     bool premultiplied = false;
+    /// The picture already encoded (a band at a time, as it was read back): written as it is.
+    std::vector<std::uint8_t> jpeg;
 
     /// `width` x `height` four-byte pixels.
     static CapturePixels make(int width, int height, std::uint32_t format);
@@ -36,6 +38,8 @@ struct CapturePixels {
 /// The pixels as the JPEG encoder takes them: RGBA32 packed in place to RGB24 (premultiplied ones
 /// laid over white first); other formats are left as they are.
 void packForJpeg(CapturePixels& pixels);
+/// One row of `width` RGBA32 pixels packed to RGB24, in place when `out` is `in`.
+void packRowForJpeg(const std::uint8_t* in, std::uint8_t* out, int width, bool premultiplied);
 
 /// Told on the thread that calls deliver() (or in write() itself when not threaded).
 using CaptureDone = std::function<void(bool written)>;

@@ -174,9 +174,10 @@ public:
     /// In a window, makes ahead what saveGroup(group) will draw and is slow to make (the group's
     /// masked composite) and reads it back: call it in the steps before saveGroup; a call makes
     /// the composite's target, the next the composite, the one after starts reading its pixels
-    /// back, a band a step (its texture goes once they are all read), and later ones keep them.
+    /// back, a band a step (its texture goes once they are all read; where the platform can, each
+    /// band is encoded at once, as a JPEG of `jpegQuality`), and later ones keep them.
     /// True when this call did any of that.
-    bool prepareSaveGroup(Group& group);
+    bool prepareSaveGroup(Group& group, int jpegQuality = 90);
     /// saveGroup(group) will not come: what prepareSaveGroup made for it is let go.
     void forgetSaveGroup(Group& group);
     /// No capture is expected any more: a target made ahead and idle is let go.
@@ -186,6 +187,8 @@ public:
     bool holdsCaptureTarget() const;
     /// Whether a saved group's pixels read back ahead wait for its save (figures, tests).
     bool holdsSaveReadAhead() const;
+    /// The bytes it holds for that: pixels read and not yet encoded, and the encoded picture.
+    std::size_t saveReadAheadBytes() const;
     /// From now on nothing is captured (captureRect and saveGroup draw nothing and return false):
     /// a copy of the process that only tries moves ahead, as the bot's are, shares its parent's
     /// data folder and would write its parent's capture files under it.

@@ -208,19 +208,26 @@ void Captures::readFrom(SDL_Renderer* sdl, SDL_Texture* texture, int w, int h, c
     pending->source = {texture, SDL_DestroyTexture};
 }
 
-// Reads the next band of `r` (all of its rows with `all`) from its texture, or the target.
-bool Captures::readRows(SDL_Renderer* sdl, Readback& r, bool all) {
-    const int rowsPerStep = std::max<int>(1, static_cast<int>(readbackBytesPerStep / static_cast<std::size_t>(r.pixels.pitch)));
-    const int rows = all ? r.pixels.height - r.rowsRead : std::min(rowsPerStep, r.pixels.height - r.rowsRead);
-    SDL_Texture* from = r.source ? r.source.get() : target;
+namespace {
+int rowsPerStep(int pitch) { return std::max<int>(1, static_cast<int>(readbackBytesPerStep / static_cast<std::size_t>(pitch))); }
+
+// Reads rows [y, y + rows) of `from`, `width` pixels wide, into `into`.
+bool readTextureRows(SDL_Renderer* sdl, SDL_Texture* from, int y, int rows, int width, std::uint8_t* into, int pitch) {
     if (!from || !sdl) return false;
     SDL_Texture* before = SDL_GetRenderTarget(sdl);
-    const SDL_Rect band{0, r.rowsRead, r.pixels.width, rows};
-    const bool ok = setRenderTarget(sdl, from) == 0 &&
-                    SDL_RenderReadPixels(sdl, &band, captureFormat,
-                                         r.pixels.bytes.get() + static_cast<std::size_t>(r.rowsRead) * r.pixels.pitch,
-                                         r.pixels.pitch) == 0;
+    const SDL_Rect band{0, y, width, rows};
+    const bool ok = setRenderTarget(sdl, from) == 0 && SDL_RenderReadPixels(sdl, &band, captureFormat, into, pitch) == 0;
     setRenderTarget(sdl, before);
+    return ok;
+}
+}  // namespace
+
+// Reads the next band of `r` (all of its rows with `all`) from its texture, or the target.
+bool Captures::readRows(SDL_Renderer* sdl, Readback& r, bool all) {
+    const int rows = all ? r.pixels.height - r.rowsRead : std::min(rowsPerStep(r.pixels.pitch), r.pixels.height - r.rowsRead);
+    const bool ok = readTextureRows(sdl, r.source ? r.source.get() : target, r.rowsRead, rows, r.pixels.width,
+                                    r.pixels.bytes.get() + static_cast<std::size_t>(r.rowsRead) * r.pixels.pitch,
+                                    r.pixels.pitch);
     if (ok) r.rowsRead += rows;
     return ok;
 }
@@ -244,28 +251,59 @@ void Captures::readBack(bool all) {
 }
 
 void Captures::startReadAhead(SDL_Renderer* sdl, std::size_t signature, const Renderer::TakenComposite& taken,
-                              const Matrix& toRoot) {
+                              const Matrix& toRoot, int quality) {
     ahead.reset();
-    ahead = ReadAhead{signature, taken, toRoot, sdl, Readback{}};
-    ahead->placed.tex = nullptr;
-    Readback& r = ahead->read;
-    r.pixels = CapturePixels::make(taken.pw, taken.ph, captureFormat);
+    ahead.emplace();
+    ReadAhead& a = *ahead;
+    a.signature = signature;
+    a.placed = taken;
+    a.placed.tex = nullptr;
+    a.toRoot = toRoot;
+    a.sdl = sdl;
+    a.height = taken.ph;
+    a.quality = std::clamp(quality, 1, 100);
+    a.jpeg = JpegStream::make(taken.pw, taken.ph, a.quality);
+    Readback& r = a.read;
+    r.pixels = CapturePixels::make(taken.pw, a.jpeg ? std::min(taken.ph, rowsPerStep(taken.pw * 4)) : taken.ph, captureFormat);
     r.pixels.premultiplied = true;
     r.source = {taken.tex, SDL_DestroyTexture};
 }
 
+// Into the encoder, where there is one: the band read goes in, and once the last one is in the
+// band's pixels make way for the encoded bytes.
 bool Captures::readAheadBand() {
     if (!ahead || ahead->whole()) return false;
-    if (!readRows(ahead->sdl, ahead->read, false)) {
+    ReadAhead& a = *ahead;
+    Readback& r = a.read;
+    bool ok = false;
+    if (a.jpeg) {
+        const int rows = std::min(r.pixels.height, a.height - r.rowsRead);
+        ok = readTextureRows(a.sdl, r.source.get(), r.rowsRead, rows, r.pixels.width, r.pixels.bytes.get(), r.pixels.pitch) &&
+             a.jpeg->addRows(r.pixels.bytes.get(), r.pixels.pitch, rows, true);
+        if (ok) r.rowsRead += rows;
+        if (ok && a.whole()) {
+            r.pixels.jpeg = a.jpeg->finish();
+            ok = !r.pixels.jpeg.empty();
+            a.jpeg.reset();
+            r.pixels.bytes.reset();
+            r.pixels.height = a.height;
+        }
+    } else {
+        ok = readRows(a.sdl, r, false);
+    }
+    if (!ok) {
         logLine("native", std::string("could not read a picture back ahead: ") + SDL_GetError());
         ahead.reset();
         return false;
     }
-    if (ahead->whole()) ahead->read.source.reset();  // its pixels are all here
+    if (a.whole()) r.source.reset();  // its pixels are all here
     return true;
 }
 
-void Captures::saveReadAhead(const std::filesystem::path& path, int quality, CaptureDone done) {
+bool Captures::saveReadAhead(const std::filesystem::path& path, int quality, CaptureDone& done) {
+    if (ahead->jpeg)
+        while (!ahead->whole())
+            if (!readAheadBand()) return false;  // the save draws it afresh
     readBack(true);  // one readback at a time
     ReadAhead a = std::move(*ahead);
     ahead.reset();
@@ -276,10 +314,11 @@ void Captures::saveReadAhead(const std::filesystem::path& path, int quality, Cap
     a.read.done = std::move(done);
     if (a.whole()) {
         writer.write(std::move(a.read.pixels), path, quality, std::move(a.read.done), true);
-        return;
+        return true;
     }
     owner = a.sdl;
     pending = std::move(a.read);
+    return true;
 }
 
 // Reading back waits until the driver has drawn the capture: not in the step that drew it, nor
@@ -365,10 +404,9 @@ bool Native::saveFromCompositeMadeAhead(Group& group, const std::filesystem::pat
     if (captures_->ahead) {
         const auto& a = *captures_->ahead;
         const std::size_t signature = signatureAsSaved(engine_, group, nullptr);
-        if (signature != 0 && signature == a.signature && liesOnThePixels(a.placed, a.toRoot, area, scale)) {
-            captures_->saveReadAhead(path, quality, std::move(onWritten));
+        if (signature != 0 && signature == a.signature && a.quality == std::clamp(quality, 1, 100) &&
+            liesOnThePixels(a.placed, a.toRoot, area, scale) && captures_->saveReadAhead(path, quality, onWritten))
             return true;
-        }
     }
     Renderer::TakenComposite taken;
     Matrix m;
@@ -392,7 +430,7 @@ void Native::prepareCapture(double w, double h) {
     captures_->expect(static_cast<int>(std::lround(w * scale)), static_cast<int>(std::lround(h * scale)), engine_.frame());
 }
 
-bool Native::prepareSaveGroup(Group& group) {
+bool Native::prepareSaveGroup(Group& group, int jpegQuality) {
     Renderer* screen = engine_.backend().renderer();
     if (!captures_->window || capturesOff_ || !screen) return false;
     Matrix toRoot;
@@ -408,7 +446,7 @@ bool Native::prepareSaveGroup(Group& group) {
     Renderer::TakenComposite taken;
     if (!asSaved(engine_, group, [&](Renderer& r, const Matrix& m) { return r.takeCompositeMadeAhead(group, m, taken); }))
         return false;
-    captures_->startReadAhead(screen->sdl(), signature, taken, toRoot);
+    captures_->startReadAhead(screen->sdl(), signature, taken, toRoot, jpegQuality);
     return true;
 }
 
@@ -429,6 +467,12 @@ long long Native::captureTargetsMade() const { return captures_->targetsMade; }
 bool Native::holdsCaptureTarget() const { return captures_->target != nullptr; }
 
 bool Native::holdsSaveReadAhead() const { return captures_->ahead.has_value(); }
+
+std::size_t Native::saveReadAheadBytes() const {
+    if (!captures_->ahead) return 0;
+    const CapturePixels& p = captures_->ahead->read.pixels;
+    return (p.bytes ? static_cast<std::size_t>(p.pitch) * p.height : 0) + p.jpeg.size();
+}
 
 bool Native::finishCapture(const std::filesystem::path& path) { return captures_->finish(path); }
 

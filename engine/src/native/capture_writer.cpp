@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "eng/log.hpp"
 
@@ -160,23 +163,42 @@ void CaptureWriter::finishedLocked(Job& job, bool written) {
 
 // The encoder takes three bytes a pixel and would otherwise make a converted copy of the whole
 // picture: each row is packed in place instead (a row's packed bytes never pass its unread ones).
+void packRowForJpeg(const std::uint8_t* in, std::uint8_t* out, int width, bool premultiplied) {
+    for (int x = 0; x < width; ++x, in += 4, out += 3) {
+        // Over white: colour + white x (1 - alpha), white being 255 in every channel.
+        const int under = premultiplied ? 255 - in[3] : 0;
+        out[0] = static_cast<std::uint8_t>(std::min(255, in[0] + under));
+        out[1] = static_cast<std::uint8_t>(std::min(255, in[1] + under));
+        out[2] = static_cast<std::uint8_t>(std::min(255, in[2] + under));
+    }
+}
+
 void packForJpeg(CapturePixels& p) {
     if (!p.bytes || p.format != SDL_PIXELFORMAT_RGBA32) return;
-    std::uint8_t* out = p.bytes.get();
-    for (int y = 0; y < p.height; ++y) {
-        const std::uint8_t* in = p.bytes.get() + static_cast<std::size_t>(y) * p.pitch;
-        for (int x = 0; x < p.width; ++x, in += 4, out += 3) {
-            // Over white: colour + white x (1 - alpha), white being 255 in every channel.
-            const int under = p.premultiplied ? 255 - in[3] : 0;
-            out[0] = static_cast<std::uint8_t>(std::min(255, in[0] + under));
-            out[1] = static_cast<std::uint8_t>(std::min(255, in[1] + under));
-            out[2] = static_cast<std::uint8_t>(std::min(255, in[2] + under));
-        }
-    }
+    for (int y = 0; y < p.height; ++y)
+        packRowForJpeg(p.bytes.get() + static_cast<std::size_t>(y) * p.pitch,
+                       p.bytes.get() + static_cast<std::size_t>(y) * p.width * 3, p.width, p.premultiplied);
     p.format = SDL_PIXELFORMAT_RGB24;
     p.pitch = p.width * 3;
     p.premultiplied = false;
 }
+
+namespace {
+// A picture encoded ahead goes to `part` as it is, then takes its name.
+bool writeEncoded(const std::vector<std::uint8_t>& jpeg, const fs::path& part, const fs::path& path) {
+    std::FILE* f = std::fopen(part.c_str(), "wb");
+    bool ok = f && std::fwrite(jpeg.data(), 1, jpeg.size(), f) == jpeg.size();
+    if (f) ok = std::fclose(f) == 0 && ok;
+    std::string why = ok ? std::string() : std::strerror(errno);
+    std::error_code ec;
+    if (ok) fs::rename(part, path, ec);
+    if (ec) why = ec.message();
+    if (why.empty()) return true;
+    logLine("native", "could not save " + path.string() + ": " + why);
+    fs::remove(part, ec);
+    return false;
+}
+}  // namespace
 
 // The JPEG goes to "<name>.part" first: a reader that does not wait still never sees half a file.
 bool CaptureWriter::writeFile(Job& job) const {
@@ -185,6 +207,7 @@ bool CaptureWriter::writeFile(Job& job) const {
     const fs::path part = job.path.string() + ".part";
     std::error_code ec;
     if (job.path.has_parent_path()) fs::create_directories(job.path.parent_path(), ec);
+    if (!p.jpeg.empty()) return writeEncoded(p.jpeg, part, job.path);
     SDL_Surface* surface = p.bytes ? SDL_CreateRGBSurfaceWithFormatFrom(p.bytes.get(), p.width, p.height,
                                                                         SDL_BITSPERPIXEL(p.format), p.pitch, p.format)
                                    : nullptr;

@@ -10,6 +10,7 @@
 
 #include "eng/capture_writer.hpp"
 #include "eng/render.hpp"
+#include "native/jpeg_stream.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -38,22 +39,29 @@ struct Captures {
 
     /// A saved group's composite read back while its save is still a tap away, a band a call,
     /// its texture let go once it is read: the save then hands its pixels to the writer.
+    /// Where the platform can, each band read goes straight into a JPEG encoder, so the picture's
+    /// pixels are never all held: only a band, then the encoded bytes.
     struct ReadAhead {
         std::size_t signature = 0;  ///< the composite's: a save of a group alike may use it
         Renderer::TakenComposite placed;  ///< where it lies (its texture is in `read`)
         Matrix toRoot;
         SDL_Renderer* sdl = nullptr;
-        Readback read;
-        bool whole() const { return read.rowsRead >= read.pixels.height; }
+        Readback read;  ///< its pixels: the whole picture, or one band while it is encoded
+        int height = 0;
+        int quality = 90;
+        std::unique_ptr<JpegStream> jpeg;  ///< encoding it; gone once it is encoded
+        bool whole() const { return read.rowsRead >= height; }
     };
-    /// Starts reading `taken` (of `sdl`) back ahead; takes its texture.
+    /// Starts reading `taken` (of `sdl`) back ahead, for a JPEG of `quality`; takes its texture.
     void startReadAhead(SDL_Renderer* sdl, std::size_t signature, const Renderer::TakenComposite& taken,
-                        const Matrix& toRoot);
+                        const Matrix& toRoot, int quality);
     /// Reads the next band of the picture read ahead; false when there was none to read (or the
-    /// driver refused it, which drops it).
+    /// driver or the encoder failed, which drops it).
     bool readAheadBand();
-    /// Saves the picture read ahead to `path`: what is left of it is read back over the next steps.
-    void saveReadAhead(const std::filesystem::path& path, int quality, CaptureDone done);
+    /// Saves the picture read ahead to `path`: what is left of it is read back over the next steps
+    /// (or, where it is encoded as it is read, at once). False, with `done` left as it was, when
+    /// that failed: nothing is saved then.
+    bool saveReadAhead(const std::filesystem::path& path, int quality, CaptureDone& done);
 
     /// The kept target for `sdl` at this size, made (or remade) if need be; nullptr on failure.
     /// A capture drawn into it uses up what was expected.
