@@ -24,6 +24,10 @@ constexpr const char* PICTURE = "images/tafu/panel/img_share.png";
 constexpr const char* PICTURE_MASK = "images/mask/mask-640x640.png";
 constexpr const char* BODY = "images/tafu/panel/body-large.png";
 constexpr double PREPARE_TICK_MS = 250;
+constexpr int PICTURE_QUALITY = 90;  // JPEG
+// After a share panel closes its pictures stay two seconds undrawn before they go: the picture
+// is made again only once they have, not beside them.
+constexpr int REMAKE_AFTER_SHARE_TICKS = 10;
 
 std::shared_ptr<eng::Image> image(eng::Group& parent, const std::string& path, double x, double y, double scale) {
     auto img = eng::newImage(parent, path, x, y);
@@ -102,22 +106,30 @@ std::function<void()> prepare(const nlohmann::json& record, eng::DisplayObject& 
     for (const char* path : {PICTURE, BODY}) assets.decodeAhead(path);
     // Composed in one tick, its composite's target made in the next and the composite in the one
     // after; later ticks keep it (an undrawn composite is dropped after two seconds), and make it
-    // again after a share panel took it. Once the screen is changing, what it made goes.
+    // again a while after a share panel took it. Once the screen is changing, what it made goes.
     auto picture = std::make_shared<std::shared_ptr<eng::Group>>();
+    auto ticksSinceShare = std::make_shared<int>(REMAKE_AFTER_SHARE_TICKS);
     auto forget = [picture] {
         if (*picture) eng::current().native().forgetSaveGroup(**picture);
         picture->reset();
     };
     const eng::TimerId ticks = engine.timers().performWithDelay(
         PREPARE_TICK_MS,
-        [record, picture, forget](const eng::TimerEvent&) {
-            if (app::common::panels::count("share") > 0) return;  // it has saved its own
+        [record, picture, forget, ticksSinceShare](const eng::TimerEvent&) {
+            if (app::common::panels::count("share") > 0) {
+                *ticksSinceShare = 0;  // it has saved its own
+                return;
+            }
             if (eng::current().scenes().isChanging()) return forget();
+            if (*ticksSinceShare < REMAKE_AFTER_SHARE_TICKS) {
+                ++*ticksSinceShare;
+                return;
+            }
             if (!*picture) {
                 *picture = composePicture(record);
                 return;
             }
-            eng::current().native().prepareSaveGroup(**picture);
+            eng::current().native().prepareSaveGroup(**picture, PICTURE_QUALITY);
         },
         0, owner.shared_from_this());
     return [ticks, forget] {
@@ -160,7 +172,7 @@ void SharePanel::open(const nlohmann::json& record) {
     // In a window the file is written over the next frames; sharing waits for it.
     std::weak_ptr<SharePanel> weak = std::static_pointer_cast<SharePanel>(shared_from_this());
     saved_ = true;
-    const bool drawn = eng::current().native().saveGroup(*preview_, app::component::sharesheet::picturePath(), 90,
+    const bool drawn = eng::current().native().saveGroup(*preview_, app::component::sharesheet::picturePath(), PICTURE_QUALITY,
                                                          [weak](bool written) {
                                                              if (auto panel = weak.lock()) panel->saved_ = written;
                                                          });
