@@ -52,6 +52,9 @@ public:
 
     /// Fills the whole target with a colour.
     void clear(Color c);
+    /// Runs `draw` with the clip narrowed to `clip` (pixels) and puts the clip back after; draws
+    /// nothing where the two do not meet.
+    void drawClipped(SDL_Rect clip, const std::function<void()>& draw);
     /// Draws a picture (or a part of it) into the local box (0,0)-(w,h) mapped by m.
     void drawImage(const std::string& path, const PixelRect* src, double w, double h, const Matrix& m,
                    double alpha);

@@ -47,18 +47,7 @@ bool Renderer::clipsByMask(DisplayObject& obj, const Matrix& m, double alpha, SD
 bool Renderer::drawMaskAsClip(DisplayObject& obj, const Matrix& m, double alpha) {
     SDL_Rect clip;
     if (!clipsByMask(obj, m, alpha, &clip)) return false;
-    const bool hadClip = SDL_RenderIsClipEnabled(sdl_) == SDL_TRUE;
-    SDL_Rect previous{0, 0, 0, 0};
-    if (hadClip) {
-        SDL_RenderGetClipRect(sdl_, &previous);
-        SDL_Rect both;
-        if (SDL_IntersectRect(&clip, &previous, &both) != SDL_TRUE) return true;
-        clip = both;
-    }
-    if (clip.w <= 0 || clip.h <= 0) return true;  // the window is shut: nothing shows
-    SDL_RenderSetClipRect(sdl_, &clip);
-    obj.drawContent(*this, m, alpha);
-    SDL_RenderSetClipRect(sdl_, hadClip ? &previous : nullptr);
+    drawClipped(clip, [&] { obj.drawContent(*this, m, alpha); });  // a shut window shows nothing
     return true;
 }
 

@@ -341,6 +341,21 @@ SDL_Texture* Renderer::whiteTexture() {
     return white_;
 }
 
+void Renderer::drawClipped(SDL_Rect clip, const std::function<void()>& draw) {
+    const bool hadClip = SDL_RenderIsClipEnabled(sdl_) == SDL_TRUE;
+    SDL_Rect previous{0, 0, 0, 0};
+    if (hadClip) {
+        SDL_RenderGetClipRect(sdl_, &previous);
+        SDL_Rect both;
+        if (SDL_IntersectRect(&clip, &previous, &both) != SDL_TRUE) return;
+        clip = both;
+    }
+    if (clip.w <= 0 || clip.h <= 0) return;
+    SDL_RenderSetClipRect(sdl_, &clip);
+    draw();
+    SDL_RenderSetClipRect(sdl_, hadClip ? &previous : nullptr);
+}
+
 void Renderer::drawImage(const std::string& path, const PixelRect* src, double w, double h, const Matrix& m,
                          double alpha) {
     if (SDL_Texture* t = texture(path)) drawTexture(t, src, 0, 0, w, h, m, alpha);

@@ -223,20 +223,7 @@ void ScrollView::glideTo(double target, double timeMs, easing::Fn ease) {
 void ScrollView::draw(Renderer& r, const Matrix& parentToRoot, double parentAlpha) {
     if (!isVisible || alpha <= 0) return;
     Matrix m = parentToRoot * localTransform();
-    SDL_Renderer* sdl = r.sdl();
-    SDL_Rect clip = pixelBox(r.contentToPixels() * m, viewW_, viewH_);
-    bool hadClip = SDL_RenderIsClipEnabled(sdl) == SDL_TRUE;
-    SDL_Rect previous{0, 0, 0, 0};
-    if (hadClip) {
-        SDL_RenderGetClipRect(sdl, &previous);
-        SDL_Rect both;
-        if (SDL_IntersectRect(&clip, &previous, &both) != SDL_TRUE) return;
-        clip = both;
-    }
-    if (clip.w <= 0 || clip.h <= 0) return;
-    SDL_RenderSetClipRect(sdl, &clip);
-    Group::drawContent(r, m, parentAlpha * alpha);
-    SDL_RenderSetClipRect(sdl, hadClip ? &previous : nullptr);
+    r.drawClipped(pixelBox(r.contentToPixels() * m, viewW_, viewH_), [&] { Group::drawContent(r, m, parentAlpha * alpha); });
 }
 
 Bounds ScrollView::boundsThrough(const Matrix& m, bool& any) const {
